@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "CrankAngle.h"
+#include "Exceptions.h"
+#include "FloatEnvironment.h"
+#include "StrToFloat.h"
+#include "X87Reference.h"
+
+namespace {
+
+using x87::Failure;
+
+bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
+
+x87::Outcome Computed(Extended S, Extended L, Extended D)
+{
+    TCrankState state{S, L, D};
+    try {
+        ComputeCrankAngle(state);
+        return {Failure::None, state.Angle, state.AngleRounded};
+    } catch (const EInvalidOp&) {
+        return {Failure::InvalidOp};
+    } catch (const EZeroDivide&) {
+        return {Failure::ZeroDivide};
+    } catch (const EOverflow&) {
+        return {Failure::Overflow};
+    }
+}
+
+std::string Describe(Extended S, Extended L, Extended D)
+{
+    std::ostringstream text;
+    text.precision(21);
+    text << "stroke " << S << ", rod " << L << ", distance " << D;
+    return text.str();
+}
+
+// Compares every input, and returns how many of them failed, so that a sweep
+// can show it reached the failures as well as the angles.
+int ExpectAgreement(Extended S, Extended L, Extended D)
+{
+    const x87::Outcome expected = x87::CrankAngle(S, L, D);
+    const x87::Outcome actual = Computed(S, L, D);
+    EXPECT_EQ(actual.failure, expected.failure) << Describe(S, L, D);
+    EXPECT_TRUE(SameBits(actual.angle, expected.angle)) << Describe(S, L, D);
+    EXPECT_TRUE(SameBits(actual.rounded, expected.rounded)) << Describe(S, L, D);
+    return expected.failure == Failure::None ? 0 : 1;
+}
+
+class X87Reference : public testing::Test {
+protected:
+    void SetUp() override { SetArithmeticEnvironment(); }
+    std::mt19937_64 random_{13};
+
+    // A uniform value in [low, high) with all 64 significand bits in play.
+    Extended Uniform(Extended low, Extended high)
+    {
+        const Extended unit = std::ldexp(static_cast<Extended>(random_()), -64);
+        return low + (high - low) * unit;
+    }
+    // A length as a person types it: up to two decimals.
+    Extended Typed(Extended low, Extended high)
+    {
+        std::ostringstream text;
+        text.setf(std::ios::fixed);
+        text.precision(static_cast<int>(random_() % 3));
+        text << static_cast<double>(Uniform(low, high));
+        return StrToFloat(text.str(), TFormatSettings{'.'});
+    }
+    // Any finite extended bit pattern, exponents spread wide, near one, and at
+    // both ends of the range.
+    Extended AnyNumber()
+    {
+        int exponent;
+        switch (random_() % 3) {
+            case 0: exponent = static_cast<int>(random_() % 0x7FFF); break;
+            case 1: exponent = 0x3FFF - 70 + static_cast<int>(random_() % 140); break;
+            default:
+                exponent = random_() % 2 ? static_cast<int>(random_() % 70)
+                                         : 0x7FFE - static_cast<int>(random_() % 70);
+        }
+        std::uint64_t significand = random_();
+        if (exponent == 0) significand &= ~(1ULL << 63);  // a denormal
+        else significand |= 1ULL << 63;                  // a normal number
+        unsigned char bytes[16] = {};
+        std::memcpy(bytes, &significand, 8);
+        const unsigned signAndExponent = static_cast<unsigned>(exponent) | (random_() % 2) << 15;
+        bytes[8] = static_cast<unsigned char>(signAndExponent);
+        bytes[9] = static_cast<unsigned char>(signAndExponent >> 8);
+        Extended value;
+        std::memcpy(&value, bytes, sizeof value);
+        return value;
+    }
+};
+
+TEST_F(X87Reference, ItsOperandOrderIsRight)
+{
+    x87::detail::Unit fpu;
+    EXPECT_EQ(fpu.Sub(5, 3), 2);
+    EXPECT_EQ(fpu.Div(6, 3), 2);
+    EXPECT_EQ(fpu.ArcTan2(1, 0), kPi / 2);
+    EXPECT_EQ(fpu.RoundThroughInteger(2.5L), 2);
+    EXPECT_EQ(fpu.failure, Failure::None);
+}
+
+TEST_F(X87Reference, AgreesOnTheEdgeCases)
+{
+    constexpr Extended kMax = std::numeric_limits<Extended>::max();
+    const Extended cases[][3] = {
+        {65, 145, 3},    {70, 145, 3},       {65, 145, 32.5L}, {65, 145, 0},   {65, 145, 65},
+        {65, 145, 70},   {65, 145, -1},      {0, 145, 3},      {0, 0, 0},      {65, 145, 177.5L},
+        {65, kMax, 3},   {kMax, 145, 3},     {1e2470L, 1, 1},  {1e-4940L, 1e-4940L, 0},
+        {20, 27.9L, 0},  {20, 26.6L, 20},    {-65, -145, -3},  {65, 0, 0},     {65, 0, 32.5L},
+    };
+    int failures = 0;
+    for (const auto& c : cases) failures += ExpectAgreement(c[0], c[1], c[2]);
+    EXPECT_GT(failures, 5);
+}
+
+TEST_F(X87Reference, AgreesBitForBitOnAMillionEngines)
+{
+    int failures = 0;
+    for (int i = 0; i < 1000000; ++i) {
+        const bool typed = i % 2 == 0;
+        const Extended stroke = typed ? Typed(20, 200) : Uniform(20, 200);
+        const Extended rod = typed ? Typed(1.2L * stroke, 4 * stroke) : Uniform(1.2L, 4) * stroke;
+        const Extended distance = typed ? Typed(-0.02L * stroke, 1.02L * stroke)
+                                        : Uniform(-0.02L, 1.02L) * stroke;
+        failures += ExpectAgreement(stroke, rod, distance);
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(failures, 10000);  // the sweep reaches beyond both dead centres
+}
+
+TEST_F(X87Reference, AgreesBitForBitOnAMillionBitPatterns)
+{
+    int failures = 0;
+    for (int i = 0; i < 1000000; ++i) {
+        failures += ExpectAgreement(AnyNumber(), AnyNumber(), AnyNumber());
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(failures, 100000);
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+#include "ExtendedMath.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <string>
+
+#include "Exceptions.h"
+
+namespace {
+
+constexpr Extended kMax = std::numeric_limits<Extended>::max();
+constexpr Extended kInf = std::numeric_limits<Extended>::infinity();
+constexpr Extended kDenormal = std::numeric_limits<Extended>::denorm_min();
+
+enum class Failure { None, InvalidOp, ZeroDivide, Overflow };
+
+struct Operation {
+    const char* name;
+    std::function<Extended()> run;
+    Failure failure;
+    friend void PrintTo(const Operation& row, std::ostream* out) { *out << row.name; }
+};
+
+Failure FailureOf(const std::function<Extended()>& run)
+{
+    try {
+        run();
+        return Failure::None;
+    } catch (const EInvalidOp&) {
+        return Failure::InvalidOp;
+    } catch (const EZeroDivide&) {
+        return Failure::ZeroDivide;
+    } catch (const EOverflow&) {
+        return Failure::Overflow;
+    }
+}
+
+class CheckedOperation : public testing::TestWithParam<Operation> {};
+
+TEST_P(CheckedOperation, FailsAsTheFpuWouldTrap)
+{
+    EXPECT_EQ(FailureOf(GetParam().run), GetParam().failure);
+}
+
+using namespace fpu;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CheckedOperation,
+    testing::Values(
+        Operation{"AddFinite", [] { return Add(1, 2); }, Failure::None},
+        Operation{"AddOverflows", [] { return Add(kMax, kMax); }, Failure::Overflow},
+        Operation{"SubOverflows", [] { return Sub(-kMax, kMax); }, Failure::Overflow},
+        Operation{"InfinityMinusInfinity", [] { return Sub(kInf, kInf); }, Failure::InvalidOp},
+        Operation{"InfinityPlusNumber", [] { return Add(kInf, 1); }, Failure::None},
+        Operation{"MulOverflows", [] { return Mul(1e2466L, 1e2467L); }, Failure::Overflow},
+        Operation{"MulUnderflowsSilently", [] { return Mul(kDenormal, 0.5L); }, Failure::None},
+        Operation{"ZeroTimesInfinity", [] { return Mul(0, kInf); }, Failure::InvalidOp},
+        Operation{"DivByZero", [] { return Div(3, 0); }, Failure::ZeroDivide},
+        Operation{"DivByNegativeZero", [] { return Div(-3, -0.0L); }, Failure::ZeroDivide},
+        Operation{"ZeroByZero", [] { return Div(0, 0); }, Failure::InvalidOp},
+        Operation{"DivOverflows", [] { return Div(kMax, 0.5L); }, Failure::Overflow},
+        Operation{"InfinityByZero", [] { return Div(kInf, 0); }, Failure::None},
+        Operation{"InfinityByInfinity", [] { return Div(kInf, kInf); }, Failure::InvalidOp},
+        Operation{"DivDenormal", [] { return Div(kDenormal, 2); }, Failure::None},
+        Operation{"SqrtOfNegative", [] { return Sqrt(-1e-4000L); }, Failure::InvalidOp},
+        Operation{"SqrtOfNegativeZero", [] { return Sqrt(-0.0L); }, Failure::None},
+        Operation{"ArcTan2OfZeroes", [] { return ArcTan2(0, 0); }, Failure::None},
+        Operation{"RoundInRange", [] { return Extended(RoundToInt64(-0x1p63L)); }, Failure::None},
+        Operation{"RoundBeyondRange", [] { return Extended(RoundToInt64(0x1p63L)); },
+                  Failure::InvalidOp}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(CheckedOperation, QuietNaNPassesThrough)
+{
+    const Extended nan = std::numeric_limits<Extended>::quiet_NaN();
+    EXPECT_TRUE(std::isnan(Add(nan, 1)));
+    EXPECT_TRUE(std::isnan(Div(nan, 0)));
+    EXPECT_TRUE(std::isnan(Sqrt(nan)));
+}
+
+TEST(CheckedOperation, RoundsHalvesToEven)
+{
+    EXPECT_EQ(RoundToInt64(12.5L), 12);
+    EXPECT_EQ(RoundToInt64(13.5L), 14);
+    EXPECT_EQ(RoundToInt64(-2.5L), -2);
+}
+
+}  // namespace
