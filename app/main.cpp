@@ -1,0 +1,15 @@
+#include "FloatEnvironment.h"
+#include "FormatSettings.h"
+#include "TApplication.h"
+#include "Unit1.h"
+
+int main(int /*argc*/, char* argv[])
+{
+    SetArithmeticEnvironment();
+    GetFormatSettings();
+
+    Application->Initialize(argv[0]);
+    Application->CreateForm(Form1);
+    Application->Run();
+    return 0;
+}

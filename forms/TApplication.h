@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <exception>
+#include <memory>
+#include <vector>
+
+class TForm;
+
+// The application object: there is one, Application, for the whole run.
+class TApplication {
+public:
+    // Starts the toolkit. Only the program's own path reaches Qt, so no
+    // command-line argument changes anything. Without a display the program
+    // says so and ends.
+    void Initialize(char* programPath);
+
+    // Creates a form owned by the application; the first becomes the main window.
+    template <class TFormClass>
+    void CreateForm(TFormClass*& reference)
+    {
+        auto form = std::make_unique<TFormClass>();
+        reference = form.get();
+        if (!mainForm_) mainForm_ = form.get();
+        forms_.push_back(std::move(form));
+    }
+
+    // Shows the main window and dispatches input until it is closed.
+    void Run();
+
+    // The executable's file name without folder and extension: first letter as
+    // stored, the rest in lower case.
+    QString Title() const;
+
+    // The report of a failure that an event handler let through: its message
+    // and a full stop, in an error box. The program runs on.
+    void ShowException(const std::exception& failure);
+
+private:
+    int argc_ = 1;
+    char* argv_[2] = {nullptr, nullptr};
+    std::unique_ptr<QApplication> qt_;
+    std::vector<std::unique_ptr<TForm>> forms_;  // destroyed before qt_
+    TForm* mainForm_ = nullptr;
+};
+
+extern TApplication* Application;
+
+// The title rule applied to a path; Title() uses the running executable's.
+QString TitleFromExecutablePath(const QString& path);

@@ -1,0 +1,35 @@
+#include "TButton.h"
+
+#include "Exceptions.h"
+#include "TApplication.h"
+#include "TForm.h"
+
+TButton::TButton(QWidget* parent) : QPushButton(parent)
+{
+    connect(this, &QPushButton::clicked, this, &TButton::RunOnClick);
+}
+
+void TButton::BindOnClick(QObject* form)
+{
+    const QByteArray name = property("OnClick").toString().toUtf8();
+    if (name.isEmpty()) return;
+    const int index = form->metaObject()->indexOfMethod(name + "(QObject*)");
+    if (index < 0) {
+        throw EReadError("Error reading " + objectName().toStdString() + ".OnClick: " +
+                         form->metaObject()->className() + " has no method " + name.toStdString());
+    }
+    form_ = form;
+    onClick_ = form->metaObject()->method(index);
+}
+
+void TButton::RunOnClick()
+{
+    if (!onClick_.isValid()) return;
+    try {
+        onClick_.invoke(form_, Qt::DirectConnection, Q_ARG(QObject*, this));
+    } catch (const std::exception& failure) {
+        Application->ShowException(failure);
+    } catch (...) {
+        Application->ShowException(Exception("Unknown failure"));
+    }
+}

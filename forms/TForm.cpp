@@ -1,0 +1,103 @@
+#include "TForm.h"
+
+#include <QFont>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVariant>
+
+#include "Colors.h"
+#include "TButton.h"
+#include "TLabel.h"
+
+namespace {
+
+// "MS Sans Serif" is rare outside Windows; these share its proportions closely
+// enough for the design's label widths to hold.
+void RegisterFontSubstitutes()
+{
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"),
+                                QStringLiteral("Arimo"), QStringLiteral("Arial"),
+                                QStringLiteral("Helvetica")});
+}
+
+QColor DesignColor(const QWidget& widget, const char* property)
+{
+    const QString name = widget.property(property).toString();
+    const QColor color = ColorByName(name);
+    if (!color.isValid())
+        throw EReadError("Error reading " + widget.objectName().toStdString() + "." + property +
+                         ": unknown colour " + name.toStdString());
+    return color;
+}
+
+void ApplyFontAndColors(QWidget& widget)
+{
+    if (const QVariant height = widget.property("FontHeight"); height.isValid()) {
+        QFont font = widget.font();
+        font.setPixelSize(height.toInt());
+        widget.setFont(font);
+    }
+    const bool hasFontColor = widget.property("FontColor").isValid();
+    const bool hasColor = widget.property("Color").isValid();
+    if (!hasFontColor && !hasColor) return;  // the parent's colours carry over
+
+    QPalette palette = widget.palette();
+    if (hasFontColor) {
+        const QColor text = DesignColor(widget, "FontColor");
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text,
+                                               QPalette::ButtonText})
+            palette.setColor(role, text);
+    }
+    if (hasColor) {
+        const QColor background = DesignColor(widget, "Color");
+        palette.setColor(QPalette::Window, background);
+        palette.setColor(QPalette::Button, background);
+    }
+    widget.setPalette(palette);
+}
+
+}  // namespace
+
+TForm::TForm(QWidget* parent) : QWidget(parent) { RegisterFontSubstitutes(); }
+
+void TForm::ApplyDesign()
+{
+    // uic keeps the design's client size but drops the window's position.
+    if (property("Left").isValid()) move(property("Left").toInt(), property("Top").toInt());
+
+    ApplyFontAndColors(*this);
+    for (QWidget* control : findChildren<QWidget*>()) {
+        ApplyFontAndColors(*control);
+        if (auto* label = qobject_cast<TLabel*>(control)) label->adjustSize();
+        if (auto* button = qobject_cast<TButton*>(control)) button->BindOnClick(this);
+        if (auto* button = qobject_cast<QPushButton*>(control); button && button->isDefault())
+            defaultButton_ = button;
+    }
+}
+
+void TForm::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && defaultButton_ && defaultButton_->isEnabled() && defaultButton_->isVisible()) {
+        defaultButton_->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    // The first control in tab order starts with the focus, its text selected
+    // as if tabbed into.
+    QWidget* first = nextInFocusChain();
+    while (first != this && !(first->focusPolicy() & Qt::TabFocus)) first = first->nextInFocusChain();
+    if (first == this) return;
+    first->setFocus(Qt::TabFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(first)) edit->selectAll();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWidget>
+
+#include "Exceptions.h"
+
+class QPushButton;
+
+// A design that cannot be loaded: a colour or handler it names is not there.
+class EReadError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A window created from a Designer file. After setupUi() the subclass calls
+// ApplyDesign(), which reads the properties the design gives beyond Qt's own:
+//
+//   on the form    Left, Top      screen position of the window's frame
+//   on any widget  FontHeight     character height in pixels
+//                  FontColor      colour name of the text ("clMaroon")
+//                  Color          colour name of the background ("clBtnFace")
+//   on a TButton   OnClick        name of the form's handler
+//
+// and the QPushButton whose "default" is set becomes the default button:
+// Enter anywhere in the window clicks it. Controls keep the places the design
+// gives them, whatever the window's size.
+class TForm : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TForm(QWidget* parent = nullptr);
+
+protected:
+    void ApplyDesign();
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QPushButton* defaultButton_ = nullptr;
+    bool shown_ = false;
+};

@@ -1,0 +1,7 @@
+#include "TLabel.h"
+
+TLabel::TLabel(QWidget* parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setAutoFillBackground(true);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QMessageBox>
+
+// The box behind ShowMessage and the failure report: one "OK" that Enter and
+// Escape press, centred on the screen, and Ctrl+C copies the whole box as text.
+class TMessageBox : public QMessageBox {
+    Q_OBJECT
+
+public:
+    TMessageBox(QMessageBox::Icon icon, const QString& caption, const QString& text);
+
+    // The box as Ctrl+C puts it on the clipboard.
+    QString AsText() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+};

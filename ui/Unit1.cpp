@@ -1,0 +1,35 @@
+#include "Unit1.h"
+
+#include "CrankAngle.h"
+#include "Dialogs.h"
+#include "FloatToStr.h"
+#include "StrToFloat.h"
+
+TForm1* Form1 = nullptr;
+
+TCrankState CrankState;
+
+const QString NumberInputMessage = QStringLiteral(
+    "Csak számot adj meg!  Elképzelhető az is, hogy a tizedes pontokat tizedes "
+    "vesszőkre kellene átírni vagy fordítva.");
+
+TForm1::TForm1(QWidget* owner) : TForm(owner)
+{
+    setupUi(this);
+    ApplyDesign();
+}
+
+void TForm1::Button1Click(QObject* /*Sender*/)
+{
+    // Each length is kept as soon as it converts; the first that does not ends
+    // the reading, and the angle is computed all the same from what is held.
+    try {
+        CrankState.Stroke = StrToFloat(loket->Text());
+        CrankState.RodLength = StrToFloat(hajt->Text());
+        CrankState.PistonFromTdc = StrToFloat(tav->Text());
+    } catch (const std::exception&) {
+        ShowMessage(NumberInputMessage);
+    }
+    ComputeCrankAngle(CrankState);
+    szog->SetText(FloatToStr(CrankState.AngleRounded));
+}
