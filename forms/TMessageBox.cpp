@@ -16,6 +16,9 @@ TMessageBox::TMessageBox(QMessageBox::Icon icon, const QString& caption, const Q
     setDefaultButton(ok);
     setEscapeButton(ok);
     setWindowModality(Qt::ApplicationModal);
+    // A message box has a title and a close button, nothing to minimise or maximise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
 }
 
 QString TMessageBox::AsText() const

@@ -1,0 +1,269 @@
+#include <QAccessible>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
+#include "RecordingMessageBoxes.h"
+#include "TEdit.h"
+#include "Unit1.h"
+
+// The window as a person meets it: its design as loaded, focus, keys.
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    // A shown, active window with the defaults, fresh for each test.
+    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<RecordingMessageBoxes> boxes_;
+
+    QWidget* Control(const QString& name) { return form_->findChild<QWidget*>(name); }
+
+private slots:
+    void init()
+    {
+        QTest::failOnWarning(QRegularExpression("QObject::connect"));
+        CrankState = TCrankState{};
+        boxes_ = std::make_unique<RecordingMessageBoxes>();
+        form_ = std::make_unique<TForm1>();
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    }
+    void cleanup()
+    {
+        form_.reset();
+        boxes_.reset();
+    }
+
+    void window()
+    {
+        QCOMPARE(form_->objectName(), QString("Form1"));
+        QCOMPARE(form_->windowTitle(), QString("Tenkaro-13"));
+        QCOMPARE(form_->pos(), QPoint(50, 50));
+        // 372 × 386 outside, less a frame of 4 and a 19-pixel caption.
+        QCOMPARE(form_->size(), QSize(364, 359));
+        QCOMPARE(form_->font().pixelSize(), 23);
+        QCOMPARE(form_->palette().color(QPalette::WindowText), QColor(128, 0, 0));
+        QCOMPARE(form_->palette().color(QPalette::Window),
+                 QApplication::palette().color(QPalette::Button));
+    }
+
+    void design_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<QColor>("color");
+
+        const QColor maroon(128, 0, 0), black(0, 0, 0);
+        const QColor windowText = QApplication::palette().color(QPalette::WindowText);
+        auto row = [](const char* name, QRect geometry, const QString& text, int size, bool bold,
+                      QColor color) {
+            QTest::newRow(name) << name << geometry << text << size << bold << color;
+        };
+        row("Label6", {96, 8, 181, 37}, "Tenkaro-13", 32, true, maroon);
+        row("Label1", {128, 48, 98, 13}, QString::fromUtf8("motorépítőknek"), 11, false, maroon);
+        row("Label2", {24, 88, 117, 24}, QString::fromUtf8("Lökethossz :"), 19, true, windowText);
+        row("loket", {224, 88, 49, 28}, "65", 16, false, windowText);
+        row("Label8", {296, 88, 35, 24}, "mm", 19, true, windowText);
+        row("Label3", {24, 136, 149, 24}, QString::fromUtf8("Hajtókar hossz :"), 19, true,
+            windowText);
+        row("hajt", {224, 136, 49, 28}, "145", 16, false, windowText);
+        row("Label9", {296, 136, 35, 24}, "mm", 19, true, windowText);
+        row("Label5", {24, 184, 187, 24}, QString::fromUtf8("Dugattyú a FHP-tól :"), 19, true,
+            windowText);
+        row("tav", {224, 184, 49, 28}, "3", 16, false, windowText);
+        row("Label11", {296, 184, 35, 24}, "mm", 19, true, windowText);
+        row("Button1", {24, 232, 145, 41}, "OK", 19, false, black);
+        row("Label4", {24, 296, 153, 24}, QString::fromUtf8("Szög a FHP-tól :"), 19, true,
+            windowText);
+        row("Label7", {192, 296, 14, 29}, "+", 23, false, maroon);
+        row("Label12", {208, 296, 8, 32}, "-", 27, false, maroon);
+        row("szog", {224, 296, 57, 28}, "", 16, false, maroon);
+        row("Label10", {304, 296, 28, 24}, "fok", 19, true, windowText);
+    }
+
+    void design()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, text);
+        QFETCH(int, pixelSize);
+        QFETCH(bool, bold);
+        QFETCH(QColor, color);
+
+        QWidget* control = Control(name);
+        QVERIFY(control);
+        QCOMPARE(control->pos(), geometry.topLeft());
+        QCOMPARE(control->font().pixelSize(), pixelSize);
+        QCOMPARE(control->font().bold(), bold);
+        QVERIFY(QFontInfo(control->font()).family() != QString("DejaVu Sans"));
+
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            QCOMPARE(label->text(), text);
+            QCOMPARE(label->palette().color(QPalette::WindowText), color);
+            QVERIFY(label->autoFillBackground());
+            QCOMPARE(label->palette().color(QPalette::Window), form_->palette().color(QPalette::Window));
+            // Labels size themselves to their text, which in the substitute
+            // font is close to the design's. Label1's line is this program's own.
+            if (name != "Label1")
+                QVERIFY(qAbs(label->width() - geometry.width()) <= qMax(2, geometry.width() / 10));
+            QVERIFY(label->width() <= geometry.width() + 2);
+        } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            QCOMPARE(edit->text(), text);
+            QCOMPARE(edit->palette().color(QPalette::Text), color);
+            QCOMPARE(edit->size(), geometry.size());
+        } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+            QCOMPARE(button->text(), text);
+            QCOMPARE(button->palette().color(QPalette::ButtonText), color);
+            QCOMPARE(button->size(), geometry.size());
+            QVERIFY(button->isDefault());
+        }
+    }
+
+    void fieldsInDeclarationOrder()
+    {
+        TForm1& f = *form_;
+        const void* fields[] = {&f.loket,  &f.hajt,   &f.tav,    &f.szog,    &f.Label2,  &f.Label3,
+                                &f.Label4, &f.Label5, &f.Label6, &f.Label8,  &f.Label9,  &f.Label10,
+                                &f.Label11, &f.Button1, &f.Label1, &f.Label7, &f.Label12};
+        for (std::size_t i = 1; i < std::size(fields); ++i)
+            QVERIFY(static_cast<const char*>(fields[i - 1]) < static_cast<const char*>(fields[i]));
+    }
+
+    void accessibleNamesTellTheBoxesApart()
+    {
+        QStringList names;
+        for (const char* name : {"loket", "hajt", "tav", "szog", "Button1"}) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(Control(name));
+            QVERIFY(accessible);
+            names << accessible->text(QAccessible::Name);
+        }
+        QCOMPARE(names, (QStringList{QString::fromUtf8("Lökethossz, mm"),
+                                     QString::fromUtf8("Hajtókar hossz, mm"),
+                                     QString::fromUtf8("Dugattyú a FHP-tól, mm"),
+                                     QString::fromUtf8("Szög a FHP-tól, fok"), "OK"}));
+    }
+
+    void focusStartsInLoketWithItsTextSelected()
+    {
+        QCOMPARE(QApplication::focusWidget(), Control("loket"));
+        QCOMPARE(form_->loket->selectedText(), QString("65"));
+    }
+
+    void tabGoesThroughTheBoxesThenTheButton()
+    {
+        QStringList forward, backward;
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            forward << QApplication::focusWidget()->objectName();
+            if (auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+                QCOMPARE(edit->selectedText(), edit->text());
+        }
+        QCOMPARE(forward, (QStringList{"hajt", "tav", "szog", "Button1", "loket"}));
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            backward << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(backward, (QStringList{"Button1", "szog", "tav", "hajt", "loket"}));
+    }
+
+    void mouseClickPlacesTheCursorWithoutSelecting()
+    {
+        QTest::mouseClick(form_->hajt, Qt::LeftButton, {}, QPoint(5, 14));
+        QCOMPARE(QApplication::focusWidget(), Control("hajt"));
+        QVERIFY(!form_->hajt->hasSelectedText());
+    }
+
+    void programmaticFocusSelects()
+    {
+        form_->tav->setFocus();
+        QCOMPARE(form_->tav->selectedText(), QString("3"));
+    }
+
+    void enterClicksOkFromEveryControl_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("key");
+        for (const char* name : {"loket", "hajt", "tav", "szog", "Button1"}) {
+            QTest::addRow("Return in %s", name) << name << int(Qt::Key_Return);
+            QTest::addRow("keypad Enter in %s", name) << name << int(Qt::Key_Enter);
+        }
+    }
+
+    void enterClicksOkFromEveryControl()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, key);
+        Control(name)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCOMPARE(form_->szog->text(), QString("22.47"));
+        QVERIFY(boxes_->shown.isEmpty());
+        QCOMPARE(QApplication::focusWidget(), Control(name));
+    }
+
+    void spaceClicksTheFocusedButton()
+    {
+        form_->Button1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form_->Button1, Qt::Key_Space);
+        QCOMPARE(form_->szog->text(), QString("22.47"));
+    }
+
+    void spaceInABoxIsText()
+    {
+        QTest::keyClick(form_->loket, Qt::Key_Space);
+        QCOMPARE(form_->loket->text(), QString(" "));
+        QCOMPARE(form_->szog->text(), QString());
+    }
+
+    void escapeDoesNothing()
+    {
+        for (const char* name : {"loket", "szog", "Button1"}) {
+            Control(name)->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        }
+        QVERIFY(form_->isVisible());
+        QCOMPARE(form_->szog->text(), QString());
+        QVERIFY(boxes_->shown.isEmpty());
+    }
+
+    void szogIsAnOrdinaryEditableBox()
+    {
+        form_->szog->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(form_->szog, "abc");
+        QCOMPARE(form_->szog->text(), QString("abc"));
+        QTest::keyClick(form_->szog, Qt::Key_Return);
+        QCOMPARE(form_->szog->text(), QString("22.47"));
+    }
+
+    void failureIsReportedAndTheProgramRunsOn()
+    {
+        form_->tav->setText("70");
+        QTest::keyClick(form_->tav, Qt::Key_Return);
+        QCOMPARE(boxes_->shown, QStringList{"error: Invalid floating point operation."});
+        QCOMPARE(form_->szog->text(), QString());
+        form_->tav->setText("3");
+        QTest::keyClick(form_->tav, Qt::Key_Return);
+        QCOMPARE(form_->szog->text(), QString("22.47"));
+    }
+
+    void controlsStayPutWhenResizedOrMaximised()
+    {
+        QHash<QString, QRect> before;
+        for (QWidget* control : form_->findChildren<QWidget*>()) before[control->objectName()] = control->geometry();
+        form_->resize(200, 150);
+        QTest::qWait(10);
+        form_->showMaximized();
+        QTest::qWait(10);
+        form_->resize(800, 700);
+        QTest::qWait(10);
+        for (QWidget* control : form_->findChildren<QWidget*>())
+            QCOMPARE(control->geometry(), before[control->objectName()]);
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"

@@ -1,0 +1,192 @@
+#include <QTest>
+
+#include "FormatSettings.h"
+#include "RecordingMessageBoxes.h"
+#include "Unit1.h"
+
+Q_DECLARE_METATYPE(TCrankState)
+
+namespace {
+
+const TCrankState kAtStart{};
+const TCrankState kAfterDefaults{65, 145, 3, 22.468L, 22.47L};
+
+}  // namespace
+
+class OkCommandTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        CrankState = TCrankState{};
+        FormatSettings = TFormatSettings{};
+    }
+
+    void command_data()
+    {
+        QTest::addColumn<char>("separator");
+        QTest::addColumn<TCrankState>("held");
+        QTest::addColumn<QString>("loket");
+        QTest::addColumn<QString>("hajt");
+        QTest::addColumn<QString>("tav");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("szog");
+        QTest::addColumn<TCrankState>("lengths");  // Stroke, RodLength, PistonFromTdc after
+
+        const QString before = "previous";
+        const QStringList none;
+        const QStringList input{NumberInputMessage};
+        const QString invalid = "error: Invalid floating point operation.";
+        const TCrankState defaults{65, 145, 3};
+
+        QTest::newRow("defaults, point") << '.' << kAtStart << "65" << "145" << "3" << none
+                                         << "22.47" << defaults;
+        QTest::newRow("defaults, comma") << ',' << kAtStart << "65" << "145" << "3" << none
+                                         << "22,47" << defaults;
+        QTest::newRow("top dead centre") << '.' << kAtStart << "65" << "145" << "0" << none << "0"
+                                         << TCrankState{65, 145, 0};
+        QTest::newRow("bottom dead centre") << '.' << kAtStart << "65" << "145" << "65" << none
+                                            << "180" << TCrankState{65, 145, 65};
+        QTest::newRow("half stroke") << '.' << kAtStart << "65" << "145" << "32.5" << none
+                                     << "83.57" << TCrankState{65, 145, 32.5L};
+        QTest::newRow("half stroke, comma") << ',' << kAtStart << "65" << "145" << "32,5" << none
+                                            << "83,57" << TCrankState{65, 145, 32.5L};
+        QTest::newRow("blanks around") << '.' << kAtStart << "  65  " << "145 " << " 3" << none
+                                       << "22.47" << defaults;
+        QTest::newRow("exponents and sign") << '.' << kAtStart << "6.5E1" << "1.45e+2" << "+3"
+                                            << none << "22.47" << defaults;
+        QTest::newRow("exponent without digits") << '.' << kAtStart << "65E" << "145e" << "3"
+                                                 << none << "22.47" << defaults;
+        QTest::newRow("separator alone is zero") << '.' << kAtStart << "65" << "145" << "."
+                                                 << none << "0" << TCrankState{65, 145, 0};
+
+        // A failed conversion keeps the held value and stops the reading; the
+        // angle comes from what is held.
+        QTest::newRow("comma in point settings keeps the held distance")
+            << '.' << kAfterDefaults << "70" << "145" << "3,5" << input << "21.49"
+            << TCrankState{70, 145, 3};
+        QTest::newRow("point in comma settings")
+            << ',' << kAfterDefaults << "70" << "145" << "3.5" << input << "21,49"
+            << TCrankState{70, 145, 3};
+        QTest::newRow("boxes after the failing one are not read")
+            << '.' << kAfterDefaults << "x" << "999" << "0" << input << "22.47" << defaults;
+        QTest::newRow("sign alone") << '.' << kAfterDefaults << "65" << "-" << "0" << input
+                                    << "22.47" << defaults;
+        QTest::newRow("empty stroke at start: message, then invalid operation")
+            << '.' << kAtStart << "" << "145" << "3" << (input + QStringList{invalid}) << before
+            << kAtStart;
+        QTest::newRow("empty rod at start gives 0")
+            << '.' << kAtStart << "65" << "" << "3" << input << "0" << TCrankState{65, 0, 0};
+
+        // Failures of the computation reach the report; szog keeps its text.
+        QTest::newRow("beyond bottom dead centre") << '.' << kAtStart << "65" << "145" << "70"
+                                                   << QStringList{invalid} << before
+                                                   << TCrankState{65, 145, 70};
+        QTest::newRow("no stroke") << '.' << kAtStart << "0" << "145" << "3"
+                                   << QStringList{"error: Floating point division by zero."}
+                                   << before << TCrankState{0, 145, 3};
+        QTest::newRow("pin on the crank axis") << '.' << kAtStart << "65" << "145" << "177.5"
+                                               << QStringList{"error: Floating point division by zero."}
+                                               << before << TCrankState{65, 145, 177.5L};
+        QTest::newRow("lengths beyond the extended squares")
+            << '.' << kAtStart << "65" << "1e2470" << "3"
+            << QStringList{"error: Floating point overflow."} << before
+            << TCrankState{65, 1e2470L, 3};
+        QTest::newRow("beyond the extended range is no number")
+            << '.' << kAfterDefaults << "1e5000" << "145" << "3" << input << "22.47" << defaults;
+    }
+
+    void command()
+    {
+        QFETCH(char, separator);
+        QFETCH(TCrankState, held);
+        QFETCH(QString, loket);
+        QFETCH(QString, hajt);
+        QFETCH(QString, tav);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, szog);
+        QFETCH(TCrankState, lengths);
+
+        FormatSettings.DecimalSeparator = separator;
+        CrankState = held;
+        RecordingMessageBoxes boxes;
+        TForm1 form;
+        form.loket->setText(loket);
+        form.hajt->setText(hajt);
+        form.tav->setText(tav);
+        form.szog->setText("previous");
+
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+
+        QCOMPARE(boxes.shown, messages);
+        QCOMPARE(form.szog->text(), szog);
+        QCOMPARE(CrankState.Stroke, lengths.Stroke);
+        QCOMPARE(CrankState.RodLength, lengths.RodLength);
+        QCOMPARE(CrankState.PistonFromTdc, lengths.PistonFromTdc);
+    }
+
+    // The state carries over from one command to the next. A failed
+    // computation leaves the angle of the last good one, but the lengths it
+    // read are held all the same.
+    void stateCarriesOver()
+    {
+        RecordingMessageBoxes boxes;
+        TForm1 form;
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QCOMPARE(form.szog->text(), QString("22.47"));
+        const Extended angle = CrankState.Angle;
+
+        form.tav->setText("70");
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QCOMPARE(CrankState.Angle, angle);
+        QCOMPARE(CrankState.AngleRounded, 22.47L);
+        QCOMPARE(form.szog->text(), QString("22.47"));
+
+        form.loket->setText("70");
+        form.tav->setText("3,5");
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QCOMPARE(CrankState.PistonFromTdc, 70.0L);
+        QCOMPARE(form.szog->text(), QString("180"));  // stroke 70 and the distance 70 held
+        QCOMPARE(boxes.shown, (QStringList{"error: Invalid floating point operation.",
+                                           NumberInputMessage}));
+    }
+
+    void inputMessageIsTheWholeText()
+    {
+        QCOMPARE(NumberInputMessage.size(), 113);
+        QVERIFY(NumberInputMessage.startsWith(QString::fromUtf8("Csak számot adj meg!  Elk")));
+        QVERIFY(NumberInputMessage.contains(QChar(0x0151)));  // ő
+        QVERIFY(NumberInputMessage.endsWith(QString::fromUtf8("vagy fordítva.")));
+    }
+
+    // Text nobody could type still only gives the message.
+    void hostileTextGivesTheMessage_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a million digits and a letter") << QString(1000000, '9') + "x";
+        QTest::newRow("control characters") << QString::fromUtf8("6\x01\x1b" "5");
+        QTest::newRow("nul inside") << QString("65") + QChar(0) + "1";
+        QTest::newRow("arabic-indic digits") << QString::fromUtf8("\u0666\u0665");
+        QTest::newRow("fullwidth digits") << QString::fromUtf8("\uFF16\uFF15");
+        QTest::newRow("lone surrogate") << QString(QChar(0xD800));
+        QTest::newRow("letters") << "hatvanöt";
+    }
+
+    void hostileTextGivesTheMessage()
+    {
+        QFETCH(QString, text);
+        CrankState = kAfterDefaults;
+        RecordingMessageBoxes boxes;
+        TForm1 form;
+        form.loket->setText(text);
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QCOMPARE(boxes.shown, QStringList{NumberInputMessage});
+        QCOMPARE(CrankState.Stroke, 65.0L);
+        QCOMPARE(form.szog->text(), QString("22.47"));
+        QCOMPARE(form.loket->text(), text);
+    }
+};
+
+QTEST_MAIN(OkCommandTest)
+#include "OkCommandTest.moc"
