@@ -1,3 +1,6 @@
+#include <QGuiApplication>
+#include <QIcon>
+
 #include "FloatEnvironment.h"
 #include "FormatSettings.h"
 #include "TApplication.h"
@@ -9,6 +12,8 @@ int main(int /*argc*/, char* argv[])
     GetFormatSettings();
 
     Application->Initialize(argv[0]);
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/tenkaro-13.png")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tenkaro.tenkaro13"));
     Application->CreateForm(Form1);
     Application->Run();
     return 0;

@@ -59,6 +59,10 @@ void TApplication::Run()
     if (!mainForm_) return;
     mainForm_->show();
     QApplication::exec();
+    // Freed here, not at static destruction, when Qt's own globals are gone.
+    mainForm_ = nullptr;
+    forms_.clear();
+    qt_.reset();
 }
 
 QString TApplication::Title() const

@@ -26,7 +26,8 @@ public:
         forms_.push_back(std::move(form));
     }
 
-    // Shows the main window and dispatches input until it is closed.
+    // Shows the main window and dispatches input until it is closed; then
+    // frees the forms and the toolkit.
     void Run();
 
     // The executable's file name without folder and extension: first letter as

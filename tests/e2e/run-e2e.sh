@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# Drives the real program in a real X server with real key presses, as a person
+# would: defaults then Enter, a bad input then Enter, in a point locale and in
+# hu_HU, and reads the results back through the clipboard.
+#
+#   run-e2e.sh PROGRAM ARTIFACTS_DIR
+#
+# Screenshots of the window go to ARTIFACTS_DIR.
+set -euo pipefail
+
+program=$(realpath "$1")
+artifacts=$2
+mkdir -p "$artifacts"
+failures=0
+passes=0
+
+work=$(mktemp -d)
+cleanup() {
+    [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
+    [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null || true
+    [ -n "${xserver:-}" ] && kill "$xserver" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+check() {  # check NAME EXPECTED ACTUAL
+    if [ "$2" == "$3" ]; then
+        passes=$((passes + 1))
+        echo "PASS   : $1"
+    else
+        failures=$((failures + 1))
+        echo "FAIL!  : $1"
+        echo "   expected: $2"
+        echo "   actual:   $3"
+    fi
+}
+
+# A server of our own on a free display, with a window manager for frames and Alt+F4.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xserver=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(head -n1 "$work/display")"
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm=$!
+sleep 0.5
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+main_window() { xdotool search --onlyvisible --name '^Tenkaro-13$' 2>/dev/null | head -n1; }
+visible_windows() { xdotool search --onlyvisible --name '^Tenkaro-13$' 2>/dev/null | wc -l; }
+
+wait_windows() {  # wait_windows COUNT
+    for _ in $(seq 100); do
+        [ "$(visible_windows)" -eq "$1" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# What Ctrl+C in the focused control puts on the clipboard.
+copy() {
+    printf '' | xclip -selection clipboard
+    xdotool key --clearmodifiers ctrl+c
+    sleep 0.3
+    xclip -o -selection clipboard 2>/dev/null || true
+}
+
+start() {  # start LOCALE
+    LC_ALL=$1 "$program" >"$work/app.log" 2>&1 &
+    app=$!
+    wait_windows 1 || { echo "FAIL!  : the window did not open"; exit 1; }
+    xdotool windowactivate --sync "$(main_window)" 2>/dev/null || true
+    sleep 0.5
+}
+
+stop_with_alt_f4() {
+    xdotool key --clearmodifiers alt+F4
+    local code=0
+    wait "$app" || code=$?
+    app=""
+    check "$1: Alt+F4 ends the program with exit code 0" 0 "$code"
+}
+
+run_case() {  # run_case LOCALE SEPARATOR
+    local locale=$1 sep=$2
+    start "$locale"
+
+    local geometry
+    geometry=$(xwininfo -id "$(main_window)" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+    check "$locale: client area" "364x359" "$geometry"
+    import -window root -crop 420x440+40+40 "$artifacts/window-$locale.png"
+
+    # Focus starts in loket with its text selected: typing replaces it.
+    xdotool key Return
+    sleep 0.3
+    xdotool key Tab Tab Tab  # to szog, selecting its text
+    check "$locale: defaults then Enter" "22${sep}47" "$(copy)"
+
+    xdotool key Tab Tab  # Button1, then round to loket
+    xdotool type --delay 20 "70"
+    xdotool key Tab Tab
+    xdotool type --delay 20 "3x"
+    xdotool key Return
+    if wait_windows 2; then
+        import -window root "$artifacts/message-$locale.png"
+        local box
+        box=$(copy)
+        check "$locale: the message box names the fault" 1 \
+            "$(grep -c 'Csak számot adj meg!  Elképzelhető az is, hogy a tizedes pontokat tizedes vesszőkre kellene átírni vagy fordítva.' <<<"$box")"
+        xdotool key Return
+        wait_windows 1 || true
+    else
+        check "$locale: a bad input shows the message" "2 windows" "$(visible_windows) windows"
+    fi
+    xdotool key Tab  # tav to szog
+    check "$locale: after the message, stroke 70 with the held distance" "21${sep}49" "$(copy)"
+
+    # A million digits pasted in: no number the extended range holds.
+    head -c 1000000 /dev/zero | tr '\0' '9' | xclip -selection clipboard
+    xdotool key Tab Tab  # loket
+    xdotool key --clearmodifiers ctrl+v
+    sleep 0.5
+    xdotool key Return
+    if wait_windows 2; then
+        xdotool key Return
+        wait_windows 1 || true
+    fi
+    xdotool key Tab Tab Tab
+    check "$locale: a million digits give the message, then the held stroke" "21${sep}49" "$(copy)"
+
+    stop_with_alt_f4 "$locale"
+}
+
+run_case C.UTF-8 .
+run_case en_US.UTF-8 .
+run_case hu_HU.UTF-8 ,
+
+# No display at all: a plain sentence and exit code 1, not a crash.
+code=0
+message=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" 2>&1) || code=$?
+check "no display: exit code" 1 "$code"
+check "no display: says so" 1 "$(grep -c 'cannot open the window' <<<"$message")"
+
+echo "$passes passed, $failures failed"
+[ "$failures" -eq 0 ]
