@@ -60,8 +60,13 @@ wait_windows() {  # wait_windows COUNT
 copy() {
     printf '' | xclip -selection clipboard
     xdotool key --clearmodifiers ctrl+c
-    sleep 0.3
-    xclip -o -selection clipboard 2>/dev/null || true
+    local text=""
+    for _ in $(seq 50); do
+        text=$(xclip -o -selection clipboard 2>/dev/null || true)
+        [ -n "$text" ] && break
+        sleep 0.1
+    done
+    printf '%s' "$text"
 }
 
 start() {  # start LOCALE
@@ -77,6 +82,7 @@ stop_with_alt_f4() {
     local code=0
     wait "$app" || code=$?
     app=""
+    cp "$work/app.log" "$artifacts/program-$1.log"
     check "$1: Alt+F4 ends the program with exit code 0" 0 "$code"
 }
 

@@ -114,7 +114,10 @@ TEST(StrToFloatRounding, AgreesWithStrtoldOnGeneratedTexts)
             if (d == point) text += '.';
             text += static_cast<char>('0' + digit(random));
         }
-        if (random() % 2) text += "e" + std::to_string(exponent(random) % (random() % 2 ? 30 : 5000));
+        if (random() % 2) {
+            text += 'e';
+            text += std::to_string(exponent(random) % (random() % 2 ? 30 : 5000));
+        }
 
         const Extended expected = strtold_l(text.c_str(), nullptr, c);
         if (std::isinf(expected)) {
