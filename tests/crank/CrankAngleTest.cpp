@@ -73,6 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
         Engine{"PinOnCrankAxis", 65, 145, 177.5L, Outcome::ZeroDivide},
         Engine{"RodSquaredOverflows", 65, 1.1e2466L, 3, Outcome::Overflow},
         Engine{"StrokeOverflowsButRodFits", 1e2470L, 1, 1, Outcome::Overflow},
+        // Only M = −2·C·R leaves the range; N stays finite, and unchecked the
+        // cosine would come out 0 and the angle 90.
+        Engine{"OnlyTheDivisorOverflows", 1.8e2466L, 7.7e2465L, 7.7e2465L, Outcome::Overflow},
         Engine{"NegativeLengthsStillCompute", -65, -145, -3, Outcome::Angle, 22.47L}),
     [](const auto& row) { return std::string(row.param.name); });
 

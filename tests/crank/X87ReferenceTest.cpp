@@ -10,7 +10,7 @@
 #include "Exceptions.h"
 #include "FloatEnvironment.h"
 #include "StrToFloat.h"
-#include "X87Reference.h"
+#include "X87CrankAngle.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ protected:
 
 TEST_F(X87Reference, ItsOperandOrderIsRight)
 {
-    x87::detail::Unit fpu;
+    x87::Unit<true> fpu;
     EXPECT_EQ(fpu.Sub(5, 3), 2);
     EXPECT_EQ(fpu.Div(6, 3), 2);
     EXPECT_EQ(fpu.ArcTan2(1, 0), kPi / 2);
@@ -117,6 +117,7 @@ TEST_F(X87Reference, AgreesOnTheEdgeCases)
         {65, 145, 70},   {65, 145, -1},      {0, 145, 3},      {0, 0, 0},      {65, 145, 177.5L},
         {65, kMax, 3},   {kMax, 145, 3},     {1e2470L, 1, 1},  {1e-4940L, 1e-4940L, 0},
         {20, 27.9L, 0},  {20, 26.6L, 20},    {-65, -145, -3},  {65, 0, 0},     {65, 0, 32.5L},
+        {1.8e2466L, 7.7e2465L, 7.7e2465L},
     };
     int failures = 0;
     for (const auto& c : cases) failures += ExpectAgreement(c[0], c[1], c[2]);
