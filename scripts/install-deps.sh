@@ -12,6 +12,8 @@ packages=(
     # the end-to-end test: a real X server, a window manager, real key presses
     xvfb xauth openbox xdotool xclip x11-utils imagemagick
     desktop-file-utils appstream
+    # benchmarks, the accuracy report and the fuzzers
+    libmpfr-dev libx11-dev python3 clang-14 libclang-rt-14-dev
 )
 
 missing=()
