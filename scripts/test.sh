@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the computation alone
 # without Qt, then everything with warnings as errors, then everything again
-# under the address and undefined-behaviour sanitizers.
+# under the address and undefined-behaviour sanitizers; last, each fuzzer
+# briefly on its seed corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,3 +15,6 @@ for preset in ci-no-ui ci sanitize; do
     cmake --build --preset "$preset" -j "$jobs"
     ctest --preset "$preset" -j "$jobs"
 done
+
+echo "=== fuzz"
+bash scripts/fuzz.sh 20

@@ -1,0 +1,97 @@
+// The whole OK command, in the real window on Qt's offscreen platform, on three
+// fuzzed texts and the state the earlier inputs left: nothing may crash, and
+// the state rules must hold. The input is the three texts, split at newlines;
+// the first byte picks the decimal separator.
+#include <QApplication>
+#include <QTest>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "CrankAngle.h"
+#include "Dialogs.h"
+#include "Exceptions.h"
+#include "FloatEnvironment.h"
+#include "FloatToStr.h"
+#include "StrToFloat.h"
+#include "Unit1.h"
+
+namespace {
+
+class Recorder : public TMessageBoxes {
+public:
+    void ShowMessage(const QString& text) override { shown << "message:" + text; }
+    void ShowError(const QString& text) override { shown << "error:" + text; }
+    QStringList shown;
+};
+
+// Made once and never freed: Qt must not be torn down by the exit handlers.
+QApplication* application = nullptr;
+TForm1* form = nullptr;
+Recorder* boxes = nullptr;
+
+bool Same(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    SetArithmeticEnvironment();
+    application = new QApplication(*argc, *argv);
+    boxes = new Recorder;
+    SetMessageBoxes(boxes);
+    form = new TForm1;
+    form->show();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0) return 0;
+    FormatSettings.DecimalSeparator = data[0] % 2 ? ',' : '.';
+    std::string texts[3];
+    int box = 0;
+    for (std::size_t i = 1; i < size; ++i) {
+        if (data[i] == '\n' && box < 2) ++box;
+        else texts[box] += static_cast<char>(data[i]);
+    }
+    TEdit* edits[3] = {form->loket, form->hajt, form->tav};
+    for (int i = 0; i < 3; ++i) edits[i]->setText(QString::fromUtf8(texts[i].data(), static_cast<qsizetype>(texts[i].size())));
+
+    // What the rules say: the boxes convert in order up to the first that fails.
+    TCrankState expected = CrankState;
+    Extended* fields[3] = {&expected.Stroke, &expected.RodLength, &expected.PistonFromTdc};
+    bool inputFailed = false;
+    for (int i = 0; i < 3 && !inputFailed; ++i) {
+        try {
+            *fields[i] = StrToFloat(edits[i]->Text());
+        } catch (const EConvertError&) {
+            inputFailed = true;
+        }
+    }
+    bool computeFailed = false;
+    try {
+        ComputeCrankAngle(expected);
+    } catch (const EMathError&) {
+        computeFailed = true;
+    }
+    const QString szogBefore = form->szog->text();
+
+    boxes->shown.clear();
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+
+    if (!Same(CrankState.Stroke, expected.Stroke) || !Same(CrankState.RodLength, expected.RodLength) ||
+        !Same(CrankState.PistonFromTdc, expected.PistonFromTdc) || !Same(CrankState.Angle, expected.Angle) ||
+        !Same(CrankState.AngleRounded, expected.AngleRounded))
+        std::abort();
+    const qsizetype messages = (inputFailed ? 1 : 0) + (computeFailed ? 1 : 0);
+    if (boxes->shown.size() != messages) std::abort();
+    if (inputFailed && boxes->shown.first() != "message:" + NumberInputMessage) std::abort();
+    if (computeFailed && !boxes->shown.last().startsWith("error:")) std::abort();
+    const QString szog = computeFailed ? szogBefore
+                                       : QString::fromStdString(FloatToStr(CrankState.AngleRounded));
+    if (form->szog->text() != szog) std::abort();
+    return 0;
+}
