@@ -8,13 +8,24 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 jobs=$(nproc)
+passed=0
+failed=0
 
 for preset in ci-no-ui ci sanitize; do
     echo "=== $preset"
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" -j "$jobs"
-    ctest --preset "$preset" -j "$jobs"
+    status=0
+    ctest --preset "$preset" -j "$jobs" | tee "build/$preset/ctest.log" || status=$?
+    summary=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "build/$preset/ctest.log")
+    total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$summary")
+    failures=$(sed -E 's/.*passed, ([0-9]+) tests failed.*/\1/' <<<"$summary")
+    passed=$((passed + total - failures))
+    failed=$((failed + failures))
+    [ "$status" -eq 0 ] || { echo "ctest: $passed passed, $failed failed"; exit "$status"; }
 done
 
 echo "=== fuzz"
 bash scripts/fuzz.sh 20
+
+echo "ctest: $passed passed, $failed failed"

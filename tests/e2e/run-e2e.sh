@@ -122,23 +122,62 @@ run_case() {  # run_case LOCALE SEPARATOR
 
     # A million digits pasted in: no number the extended range holds.
     head -c 1000000 /dev/zero | tr '\0' '9' | xclip -selection clipboard
-    xdotool key Tab Tab  # loket
+    paste_into_loket_and_read "$locale: a million digits" "21${sep}49"
+
+    stop_with_alt_f4 "$locale"
+}
+
+# From szog, pastes the clipboard over loket's text, presses Enter, closes the
+# message that must come, and checks szog again.
+paste_into_loket_and_read() {  # NAME EXPECTED
+    xdotool key Tab Tab  # Button1, then loket with its text selected
     xdotool key --clearmodifiers ctrl+v
-    sleep 0.5
+    sleep 0.3
     xdotool key Return
     if wait_windows 2; then
         xdotool key Return
         wait_windows 1 || true
+        xdotool key Tab Tab Tab
+        check "$1 gives the message, then the angle of the held stroke" "$2" "$(copy)"
+    else
+        check "$1 gives the message" "2 windows" "$(visible_windows) windows"
+        xdotool key Tab Tab Tab
     fi
-    xdotool key Tab Tab Tab
-    check "$locale: a million digits give the message, then the held stroke" "21${sep}49" "$(copy)"
+}
 
-    stop_with_alt_f4 "$locale"
+# Texts nobody types, through the clipboard: control characters, digits of
+# other scripts, letters, bytes that are no UTF-8 and an encoded surrogate.
+hostile_pastes() {
+    start C.UTF-8
+    xdotool key Return  # the defaults, held from here on
+    xdotool key Tab Tab Tab  # to szog
+    local name
+    for name in control arabic-indic fullwidth letters invalid-utf8 surrogate; do
+        case $name in
+            control) printf '6\0015\033' ;;
+            arabic-indic) printf '\331\246\331\245' ;;
+            fullwidth) printf '\357\274\226\357\274\225' ;;
+            letters) printf 'hatvan\303\266t' ;;
+            invalid-utf8) printf '\377\37665' ;;
+            surrogate) printf '\355\240\20065' ;;
+        esac | xclip -selection clipboard -target UTF8_STRING
+        paste_into_loket_and_read "pasted $name" "22.47"
+    done
+    # Still answering: a new stroke gives its angle.
+    printf '70' | xclip -selection clipboard
+    xdotool key Tab Tab
+    xdotool key --clearmodifiers ctrl+v
+    xdotool key Return
+    sleep 0.3
+    xdotool key Tab Tab Tab
+    check "after the hostile pastes, stroke 70 gives its angle" "21.49" "$(copy)"
+    stop_with_alt_f4 "hostile pastes"
 }
 
 run_case C.UTF-8 .
 run_case en_US.UTF-8 .
 run_case hu_HU.UTF-8 ,
+hostile_pastes
 
 # No display at all: a plain sentence and exit code 1, not a crash.
 code=0
