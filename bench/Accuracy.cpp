@@ -78,8 +78,10 @@ struct Region {
 std::string Number(double v)
 {
     char text[32];
-    if (v >= 1000 || (v > 0 && v < 0.01)) std::snprintf(text, sizeof text, "%.3g", v);
-    else std::snprintf(text, sizeof text, "%.2f", v);
+    if (v >= 1000 || (v > 0 && v < 0.01))
+        std::snprintf(text, sizeof text, "%.3g", v);
+    else
+        std::snprintf(text, sizeof text, "%.2f", v);
     return text;
 }
 
@@ -126,8 +128,10 @@ int main(int argc, char* argv[])
             const Extended s = typed(20 + 180 * uniform(), decimals);
             const Extended l = typed((1.2L + 2.8L * uniform()) * s, decimals);
             Extended d = place.share(uniform()) * s;
-            if (place.share(0) == place.share(1)) d = place.share(0) * s;  // exactly at a dead centre
-            else d = typed(d, place.share(1) - place.share(0) < 0.01L ? 6 : decimals);
+            if (place.share(0) == place.share(1))
+                d = place.share(0) * s;  // exactly at a dead centre
+            else
+                d = typed(d, place.share(1) - place.share(0) < 0.01L ? 6 : decimals);
 
             ++region.engines;
             const bool exists = exact.Compute(s, l, d, degrees);
@@ -167,8 +171,9 @@ int main(int argc, char* argv[])
     }
     mpfr_clears(degrees, hundredths, nullptr);
 
-    std::printf("| region | engines | computed | ulp median | ulp 99%% | ulp worst | worst error, deg "
-                "| AngleRounded wrong | raised, angle exists |\n");
+    std::printf(
+        "| region | engines | computed | ulp median | ulp 99%% | ulp worst | worst error, deg "
+        "| AngleRounded wrong | raised, angle exists |\n");
     std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     for (Region& r : regions) {
         std::sort(r.ulps.begin(), r.ulps.end());

@@ -49,9 +49,12 @@ int main(int argc, char* argv[])
     for (const Control& c : kControls) {
         QWidget* widget = nullptr;
         const QString text = QString::fromUtf8(c.text);
-        if (c.kind == 'L') widget = new QLabel(text, &window);
-        else if (c.kind == 'E') widget = new QLineEdit(text, &window);
-        else widget = new QPushButton(text, &window);
+        if (c.kind == 'L')
+            widget = new QLabel(text, &window);
+        else if (c.kind == 'E')
+            widget = new QLineEdit(text, &window);
+        else
+            widget = new QPushButton(text, &window);
         QFont font(QStringLiteral("Liberation Sans"));
         font.setPixelSize(c.pixelSize);
         font.setBold(c.bold);

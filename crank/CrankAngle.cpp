@@ -18,7 +18,7 @@ struct Steps {
 template <class Fpu>
 Steps CrankSteps(Extended S, Extended L, Extended D)
 {
-    const Extended R = Fpu::Div(S, 2);          // crank radius
+    const Extended R = Fpu::Div(S, 2);               // crank radius
     const Extended C = Fpu::Sub(Fpu::Add(R, L), D);  // crank axis to piston pin
     const Extended N = Fpu::Sub(Fpu::Sub(Fpu::Mul(L, L), Fpu::Mul(C, C)), Fpu::Mul(R, R));
     const Extended M = Fpu::Mul(Fpu::Mul(C, -2), R);

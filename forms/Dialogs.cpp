@@ -23,6 +23,12 @@ TMessageBoxes* current = &screenBoxes;
 
 }  // namespace
 
-TMessageBoxes& MessageBoxes() { return *current; }
+TMessageBoxes& MessageBoxes()
+{
+    return *current;
+}
 
-void SetMessageBoxes(TMessageBoxes* boxes) { current = boxes ? boxes : &screenBoxes; }
+void SetMessageBoxes(TMessageBoxes* boxes)
+{
+    current = boxes ? boxes : &screenBoxes;
+}

@@ -19,4 +19,7 @@ TMessageBoxes& MessageBoxes();
 // nullptr puts the real ones back.
 void SetMessageBoxes(TMessageBoxes* boxes);
 
-inline void ShowMessage(const QString& text) { MessageBoxes().ShowMessage(text); }
+inline void ShowMessage(const QString& text)
+{
+    MessageBoxes().ShowMessage(text);
+}

@@ -26,8 +26,7 @@ QByteArray startingProgram;
 void ReportStartFailure(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
     if (type == QtFatalMsg) CannotOpenWindow(message.section('\n', 0, 0));
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
+    if (type != QtDebugMsg && type != QtInfoMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
 bool DisplayNamed()

@@ -8,9 +8,15 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
     setMaxLength(std::numeric_limits<int>::max());
 }
 
-std::string TEdit::Text() const { return text().toStdString(); }
+std::string TEdit::Text() const
+{
+    return text().toStdString();
+}
 
-void TEdit::SetText(const std::string& text) { setText(QString::fromStdString(text)); }
+void TEdit::SetText(const std::string& text)
+{
+    setText(QString::fromStdString(text));
+}
 
 void TEdit::focusInEvent(QFocusEvent* event)
 {

@@ -17,10 +17,10 @@ namespace {
 // enough for the design's label widths to hold.
 void RegisterFontSubstitutes()
 {
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"),
-                                QStringLiteral("Arimo"), QStringLiteral("Arial"),
-                                QStringLiteral("Helvetica")});
+    QFont::insertSubstitutions(
+        QStringLiteral("MS Sans Serif"),
+        {QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"), QStringLiteral("Arimo"),
+         QStringLiteral("Arial"), QStringLiteral("Helvetica")});
 }
 
 QColor DesignColor(const QWidget& widget, const char* property)
@@ -47,8 +47,8 @@ void ApplyFontAndColors(QWidget& widget)
     QPalette palette = widget.palette();
     if (hasFontColor) {
         const QColor text = DesignColor(widget, "FontColor");
-        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text,
-                                               QPalette::ButtonText})
+        for (const QPalette::ColorRole role :
+             {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
             palette.setColor(role, text);
     }
     if (hasColor) {
@@ -61,7 +61,10 @@ void ApplyFontAndColors(QWidget& widget)
 
 }  // namespace
 
-TForm::TForm(QWidget* parent) : QWidget(parent) { RegisterFontSubstitutes(); }
+TForm::TForm(QWidget* parent) : QWidget(parent)
+{
+    RegisterFontSubstitutes();
+}
 
 void TForm::ApplyDesign()
 {
@@ -96,7 +99,8 @@ void TForm::showEvent(QShowEvent* event)
     // The first control in tab order starts with the focus, its text selected
     // as if tabbed into.
     QWidget* first = nextInFocusChain();
-    while (first != this && !(first->focusPolicy() & Qt::TabFocus)) first = first->nextInFocusChain();
+    while (first != this && !(first->focusPolicy() & Qt::TabFocus))
+        first = first->nextInFocusChain();
     if (first == this) return;
     first->setFocus(Qt::TabFocusReason);
     if (auto* edit = qobject_cast<QLineEdit*>(first)) edit->selectAll();

@@ -31,7 +31,10 @@ QApplication* application = nullptr;
 TForm1* form = nullptr;
 Recorder* boxes = nullptr;
 
-bool Same(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
+bool Same(Extended a, Extended b)
+{
+    return std::memcmp(&a, &b, 10) == 0;
+}
 
 }  // namespace
 
@@ -54,11 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string texts[3];
     int box = 0;
     for (std::size_t i = 1; i < size; ++i) {
-        if (data[i] == '\n' && box < 2) ++box;
-        else texts[box] += static_cast<char>(data[i]);
+        if (data[i] == '\n' && box < 2)
+            ++box;
+        else
+            texts[box] += static_cast<char>(data[i]);
     }
     TEdit* edits[3] = {form->loket, form->hajt, form->tav};
-    for (int i = 0; i < 3; ++i) edits[i]->setText(QString::fromUtf8(texts[i].data(), static_cast<qsizetype>(texts[i].size())));
+    for (int i = 0; i < 3; ++i)
+        edits[i]->setText(
+            QString::fromUtf8(texts[i].data(), static_cast<qsizetype>(texts[i].size())));
 
     // What the rules say: the boxes convert in order up to the first that fails.
     TCrankState expected = CrankState;
@@ -82,16 +89,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     boxes->shown.clear();
     QTest::mouseClick(form->Button1, Qt::LeftButton);
 
-    if (!Same(CrankState.Stroke, expected.Stroke) || !Same(CrankState.RodLength, expected.RodLength) ||
-        !Same(CrankState.PistonFromTdc, expected.PistonFromTdc) || !Same(CrankState.Angle, expected.Angle) ||
+    if (!Same(CrankState.Stroke, expected.Stroke) ||
+        !Same(CrankState.RodLength, expected.RodLength) ||
+        !Same(CrankState.PistonFromTdc, expected.PistonFromTdc) ||
+        !Same(CrankState.Angle, expected.Angle) ||
         !Same(CrankState.AngleRounded, expected.AngleRounded))
         std::abort();
     const qsizetype messages = (inputFailed ? 1 : 0) + (computeFailed ? 1 : 0);
     if (boxes->shown.size() != messages) std::abort();
     if (inputFailed && boxes->shown.first() != "message:" + NumberInputMessage) std::abort();
     if (computeFailed && !boxes->shown.last().startsWith("error:")) std::abort();
-    const QString szog = computeFailed ? szogBefore
-                                       : QString::fromStdString(FloatToStr(CrankState.AngleRounded));
+    const QString szog =
+        computeFailed ? szogBefore : QString::fromStdString(FloatToStr(CrankState.AngleRounded));
     if (form->szog->text() != szog) std::abort();
     return 0;
 }

@@ -34,35 +34,67 @@ bool OracleAccepts(std::string_view text, char separator, std::string& forStrtol
         switch (state) {
             case Start:
                 if (blank) break;
-                if (sign) { forStrtold += c; state = Sign; }
-                else if (digit) { forStrtold += c; mantissaDigits = true; state = Integer; }
-                else if (point) { forStrtold += "0."; mantissaDigits = true; state = Fraction; }
-                else state = Fail;
+                if (sign) {
+                    forStrtold += c;
+                    state = Sign;
+                } else if (digit) {
+                    forStrtold += c;
+                    mantissaDigits = true;
+                    state = Integer;
+                } else if (point) {
+                    forStrtold += "0.";
+                    mantissaDigits = true;
+                    state = Fraction;
+                } else
+                    state = Fail;
                 break;
             case Sign:
-                if (digit) { forStrtold += c; mantissaDigits = true; state = Integer; }
-                else if (point) { forStrtold += "0."; mantissaDigits = true; state = Fraction; }
-                else state = Fail;
+                if (digit) {
+                    forStrtold += c;
+                    mantissaDigits = true;
+                    state = Integer;
+                } else if (point) {
+                    forStrtold += "0.";
+                    mantissaDigits = true;
+                    state = Fraction;
+                } else
+                    state = Fail;
                 break;
             case Integer:
             case Fraction:
-                if (digit) forStrtold += c;
-                else if (point && state == Integer) { forStrtold += '.'; state = Fraction; }
-                else if (mark) state = ExponentMark;
-                else if (blank) state = Trailing;
-                else state = Fail;
+                if (digit)
+                    forStrtold += c;
+                else if (point && state == Integer) {
+                    forStrtold += '.';
+                    state = Fraction;
+                } else if (mark)
+                    state = ExponentMark;
+                else if (blank)
+                    state = Trailing;
+                else
+                    state = Fail;
                 break;
             case ExponentMark:
-                if (sign) { exponent += c; state = ExponentSign; }
-                else if (digit) { exponent += c; state = Exponent; }
-                else if (blank) state = Trailing;
-                else state = Fail;
+                if (sign) {
+                    exponent += c;
+                    state = ExponentSign;
+                } else if (digit) {
+                    exponent += c;
+                    state = Exponent;
+                } else if (blank)
+                    state = Trailing;
+                else
+                    state = Fail;
                 break;
             case ExponentSign:
             case Exponent:
-                if (digit) { exponent += c; state = Exponent; }
-                else if (blank) state = Trailing;
-                else state = Fail;
+                if (digit) {
+                    exponent += c;
+                    state = Exponent;
+                } else if (blank)
+                    state = Trailing;
+                else
+                    state = Fail;
                 break;
             case Trailing:
                 if (!blank) state = Fail;
@@ -76,7 +108,10 @@ bool OracleAccepts(std::string_view text, char separator, std::string& forStrtol
     return true;
 }
 
-bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
+bool SameBits(Extended a, Extended b)
+{
+    return std::memcmp(&a, &b, 10) == 0;
+}
 
 }  // namespace
 

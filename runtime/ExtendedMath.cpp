@@ -4,8 +4,17 @@
 
 namespace fpu::detail {
 
-void RaiseInvalidOp() { throw EInvalidOp(); }
-void RaiseZeroDivide() { throw EZeroDivide(); }
-void RaiseOverflow() { throw EOverflow(); }
+void RaiseInvalidOp()
+{
+    throw EInvalidOp();
+}
+void RaiseZeroDivide()
+{
+    throw EZeroDivide();
+}
+void RaiseOverflow()
+{
+    throw EOverflow();
+}
 
 }  // namespace fpu::detail

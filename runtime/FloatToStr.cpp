@@ -42,4 +42,7 @@ std::string FloatToStr(Extended value, const TFormatSettings& settings)
     return text;
 }
 
-std::string FloatToStr(Extended value) { return FloatToStr(value, FormatSettings); }
+std::string FloatToStr(Extended value)
+{
+    return FloatToStr(value, FormatSettings);
+}

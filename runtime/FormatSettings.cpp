@@ -21,4 +21,7 @@ TFormatSettings FormatSettingsOfLocale(const char* name)
     return settings;
 }
 
-void GetFormatSettings() { FormatSettings = FormatSettingsOfLocale(""); }
+void GetFormatSettings()
+{
+    FormatSettings = FormatSettingsOfLocale("");
+}

@@ -10,7 +10,10 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // The accepted text rewritten for strtold in the C locale, which rounds
 // correctly: "-.5E" becomes "-0.5", "1,5e+" (comma settings) becomes "1.5".
@@ -91,4 +94,7 @@ Extended StrToFloat(std::string_view text, const TFormatSettings& settings)
     return value;
 }
 
-Extended StrToFloat(std::string_view text) { return StrToFloat(text, FormatSettings); }
+Extended StrToFloat(std::string_view text)
+{
+    return StrToFloat(text, FormatSettings);
+}

@@ -16,7 +16,10 @@ namespace {
 
 using x87::Failure;
 
-bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
+bool SameBits(Extended a, Extended b)
+{
+    return std::memcmp(&a, &b, 10) == 0;
+}
 
 x87::Outcome Computed(Extended S, Extended L, Extended D)
 {
@@ -79,15 +82,21 @@ protected:
     {
         int exponent;
         switch (random_() % 3) {
-            case 0: exponent = static_cast<int>(random_() % 0x7FFF); break;
-            case 1: exponent = 0x3FFF - 70 + static_cast<int>(random_() % 140); break;
+            case 0:
+                exponent = static_cast<int>(random_() % 0x7FFF);
+                break;
+            case 1:
+                exponent = 0x3FFF - 70 + static_cast<int>(random_() % 140);
+                break;
             default:
                 exponent = random_() % 2 ? static_cast<int>(random_() % 70)
                                          : 0x7FFE - static_cast<int>(random_() % 70);
         }
         std::uint64_t significand = random_();
-        if (exponent == 0) significand &= ~(1ULL << 63);  // a denormal
-        else significand |= 1ULL << 63;                  // a normal number
+        if (exponent == 0)
+            significand &= ~(1ULL << 63);  // a denormal
+        else
+            significand |= 1ULL << 63;  // a normal number
         unsigned char bytes[16] = {};
         std::memcpy(bytes, &significand, 8);
         const unsigned signAndExponent = static_cast<unsigned>(exponent) | (random_() % 2) << 15;
@@ -113,11 +122,16 @@ TEST_F(X87Reference, AgreesOnTheEdgeCases)
 {
     constexpr Extended kMax = std::numeric_limits<Extended>::max();
     const Extended cases[][3] = {
-        {65, 145, 3},    {70, 145, 3},       {65, 145, 32.5L}, {65, 145, 0},   {65, 145, 65},
-        {65, 145, 70},   {65, 145, -1},      {0, 145, 3},      {0, 0, 0},      {65, 145, 177.5L},
-        {65, kMax, 3},   {kMax, 145, 3},     {1e2470L, 1, 1},  {1e-4940L, 1e-4940L, 0},
-        {20, 27.9L, 0},  {20, 26.6L, 20},    {-65, -145, -3},  {65, 0, 0},     {65, 0, 32.5L},
-        {1.8e2466L, 7.7e2465L, 7.7e2465L},
+        {65, 145, 3},     {70, 145, 3},
+        {65, 145, 32.5L}, {65, 145, 0},
+        {65, 145, 65},    {65, 145, 70},
+        {65, 145, -1},    {0, 145, 3},
+        {0, 0, 0},        {65, 145, 177.5L},
+        {65, kMax, 3},    {kMax, 145, 3},
+        {1e2470L, 1, 1},  {1e-4940L, 1e-4940L, 0},
+        {20, 27.9L, 0},   {20, 26.6L, 20},
+        {-65, -145, -3},  {65, 0, 0},
+        {65, 0, 32.5L},   {1.8e2466L, 7.7e2465L, 7.7e2465L},
     };
     int failures = 0;
     for (const auto& c : cases) failures += ExpectAgreement(c[0], c[1], c[2]);
@@ -131,8 +145,8 @@ TEST_F(X87Reference, AgreesBitForBitOnAMillionEngines)
         const bool typed = i % 2 == 0;
         const Extended stroke = typed ? Typed(20, 200) : Uniform(20, 200);
         const Extended rod = typed ? Typed(1.2L * stroke, 4 * stroke) : Uniform(1.2L, 4) * stroke;
-        const Extended distance = typed ? Typed(-0.02L * stroke, 1.02L * stroke)
-                                        : Uniform(-0.02L, 1.02L) * stroke;
+        const Extended distance =
+            typed ? Typed(-0.02L * stroke, 1.02L * stroke) : Uniform(-0.02L, 1.02L) * stroke;
         failures += ExpectAgreement(stroke, rod, distance);
         if (HasFailure()) return;
     }

@@ -29,21 +29,21 @@ class Unit {
 public:
     Failure failure = Failure::None;
 
-#define TENKARO_X87_BINARY(Name, instruction)                                                  \
-    Extended Name(Extended a, Extended b)                                                      \
-    {                                                                                          \
-        Extended r;                                                                            \
-        if constexpr (kWatched) {                                                              \
-            std::uint16_t status;                                                              \
-            asm volatile("fnclex\n\t" instruction "\n\tfnstsw %1"                              \
-                         : "=t"(r), "=m"(status)                                               \
-                         : "0"(a), "u"(b)                                                      \
-                         : "st(1)");                                                           \
-            Note(status);                                                                      \
-        } else {                                                                               \
-            asm(instruction : "=t"(r) : "0"(a), "u"(b) : "st(1)");                             \
-        }                                                                                      \
-        return r;                                                                              \
+#define TENKARO_X87_BINARY(Name, instruction)                      \
+    Extended Name(Extended a, Extended b)                          \
+    {                                                              \
+        Extended r;                                                \
+        if constexpr (kWatched) {                                  \
+            std::uint16_t status;                                  \
+            asm volatile("fnclex\n\t" instruction "\n\tfnstsw %1"  \
+                         : "=t"(r), "=m"(status)                   \
+                         : "0"(a), "u"(b)                          \
+                         : "st(1)");                               \
+            Note(status);                                          \
+        } else {                                                   \
+            asm(instruction : "=t"(r) : "0"(a), "u"(b) : "st(1)"); \
+        }                                                          \
+        return r;                                                  \
     }
 
     TENKARO_X87_BINARY(Add, "faddp")
@@ -86,7 +86,10 @@ public:
         std::int64_t k;
         if constexpr (kWatched) {
             std::uint16_t status;
-            asm volatile("fnclex\n\tfistpll %0\n\tfnstsw %1" : "=m"(k), "=m"(status) : "t"(a) : "st");
+            asm volatile("fnclex\n\tfistpll %0\n\tfnstsw %1"
+                         : "=m"(k), "=m"(status)
+                         : "t"(a)
+                         : "st");
             Note(status);
         } else {
             asm("fistpll %0" : "=m"(k) : "t"(a) : "st");
@@ -101,9 +104,12 @@ private:
     {
         constexpr std::uint16_t kInvalid = 0x01, kZeroDivide = 0x04, kOverflow = 0x08;
         if (failure != Failure::None) return;
-        if (status & kInvalid) failure = Failure::InvalidOp;
-        else if (status & kZeroDivide) failure = Failure::ZeroDivide;
-        else if (status & kOverflow) failure = Failure::Overflow;
+        if (status & kInvalid)
+            failure = Failure::InvalidOp;
+        else if (status & kZeroDivide)
+            failure = Failure::ZeroDivide;
+        else if (status & kOverflow)
+            failure = Failure::Overflow;
     }
 };
 

@@ -15,7 +15,10 @@ namespace {
 const TFormatSettings kPoint{'.'};
 const TFormatSettings kComma{','};
 
-bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
+bool SameBits(Extended a, Extended b)
+{
+    return std::memcmp(&a, &b, 10) == 0;
+}
 
 struct Accepted {
     const char* name;
@@ -39,9 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Accepted{"Integer", kPoint, "65", 65}, Accepted{"Fraction", kPoint, "32.5", 32.5L},
         Accepted{"CommaFraction", kComma, "32,5", 32.5L},
-        Accepted{"BlanksAround", kPoint, "  65  ", 65},
-        Accepted{"PlusSign", kPoint, "+3", 3}, Accepted{"MinusSign", kPoint, "-1", -1},
-        Accepted{"NegativeZero", kPoint, "-0", -0.0L},
+        Accepted{"BlanksAround", kPoint, "  65  ", 65}, Accepted{"PlusSign", kPoint, "+3", 3},
+        Accepted{"MinusSign", kPoint, "-1", -1}, Accepted{"NegativeZero", kPoint, "-0", -0.0L},
         Accepted{"ExponentUpper", kPoint, "6.5E1", 65},
         Accepted{"ExponentLowerSigned", kPoint, "6.5e+1", 65},
         Accepted{"ExponentNegative", kPoint, "650e-1", 65},
@@ -78,24 +80,22 @@ TEST_P(StrToFloatRejects, WithEConvertError)
 
 INSTANTIATE_TEST_SUITE_P(
     Grammar, StrToFloatRejects,
-    testing::Values(Rejected{"Empty", kPoint, ""}, Rejected{"BlanksOnly", kPoint, "   "},
-                    Rejected{"PlusAlone", kPoint, "+"}, Rejected{"MinusAlone", kPoint, "-"},
-                    Rejected{"CommaInPointSettings", kPoint, "3,5"},
-                    Rejected{"PointInCommaSettings", kComma, "3.5"},
-                    Rejected{"DigitGrouping", kComma, "1.000,5"},
-                    Rejected{"BlankInside", kPoint, "6 5"},
-                    Rejected{"TwoSigns", kPoint, "+-3"}, Rejected{"TwoSeparators", kPoint, "1.2.3"},
-                    Rejected{"ExponentAlone", kPoint, "E5"},
-                    Rejected{"SignThenExponent", kPoint, "-e5"},
-                    Rejected{"TwoExponents", kPoint, "1e2e3"},
-                    Rejected{"FractionalExponent", kPoint, "1e2.5"},
-                    Rejected{"Tab", kPoint, "\t65"}, Rejected{"NoBreakSpace", kPoint, "65\xC2\xA0"},
-                    Rejected{"Nul", kPoint, std::string("65\0", 3)},
-                    Rejected{"Letters", kPoint, "abc"}, Rejected{"Hexadecimal", kPoint, "0x41"},
-                    Rejected{"Infinity", kPoint, "inf"}, Rejected{"NaN", kPoint, "nan"},
-                    Rejected{"FullwidthDigit", kPoint, "\xEF\xBC\x96\xEF\xBC\x95"},
-                    Rejected{"BeyondExtendedRange", kPoint, "1.2e4932"},
-                    Rejected{"NegativeBeyondRange", kPoint, "-1e5000"}),
+    testing::Values(
+        Rejected{"Empty", kPoint, ""}, Rejected{"BlanksOnly", kPoint, "   "},
+        Rejected{"PlusAlone", kPoint, "+"}, Rejected{"MinusAlone", kPoint, "-"},
+        Rejected{"CommaInPointSettings", kPoint, "3,5"},
+        Rejected{"PointInCommaSettings", kComma, "3.5"},
+        Rejected{"DigitGrouping", kComma, "1.000,5"}, Rejected{"BlankInside", kPoint, "6 5"},
+        Rejected{"TwoSigns", kPoint, "+-3"}, Rejected{"TwoSeparators", kPoint, "1.2.3"},
+        Rejected{"ExponentAlone", kPoint, "E5"}, Rejected{"SignThenExponent", kPoint, "-e5"},
+        Rejected{"TwoExponents", kPoint, "1e2e3"}, Rejected{"FractionalExponent", kPoint, "1e2.5"},
+        Rejected{"Tab", kPoint, "\t65"}, Rejected{"NoBreakSpace", kPoint, "65\xC2\xA0"},
+        Rejected{"Nul", kPoint, std::string("65\0", 3)}, Rejected{"Letters", kPoint, "abc"},
+        Rejected{"Hexadecimal", kPoint, "0x41"}, Rejected{"Infinity", kPoint, "inf"},
+        Rejected{"NaN", kPoint, "nan"},
+        Rejected{"FullwidthDigit", kPoint, "\xEF\xBC\x96\xEF\xBC\x95"},
+        Rejected{"BeyondExtendedRange", kPoint, "1.2e4932"},
+        Rejected{"NegativeBeyondRange", kPoint, "-1e5000"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Random decimal texts must give what glibc's correctly rounded strtold gives,

@@ -50,11 +50,16 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("title");
-        QTest::newRow("as installed") << "/usr/bin/Tenkaro-13" << "Tenkaro-13";
-        QTest::newRow("rest lower-cased") << "/opt/TENKARO-13" << "Tenkaro-13";
-        QTest::newRow("first letter as stored") << "./tenkaro-13" << "tenkaro-13";
-        QTest::newRow("extension dropped") << "C:/Apps/Tenkaro-13.exe" << "Tenkaro-13";
-        QTest::newRow("only the last extension") << "/x/a.B.C" << "a.b";
+        QTest::newRow("as installed") << "/usr/bin/Tenkaro-13"
+                                      << "Tenkaro-13";
+        QTest::newRow("rest lower-cased") << "/opt/TENKARO-13"
+                                          << "Tenkaro-13";
+        QTest::newRow("first letter as stored") << "./tenkaro-13"
+                                                << "tenkaro-13";
+        QTest::newRow("extension dropped") << "C:/Apps/Tenkaro-13.exe"
+                                           << "Tenkaro-13";
+        QTest::newRow("only the last extension") << "/x/a.B.C"
+                                                 << "a.b";
         QTest::newRow("accented") << QString::fromUtf8("/x/ÉLES") << QString::fromUtf8("Éles");
     }
 

@@ -106,7 +106,8 @@ private slots:
             QCOMPARE(label->text(), text);
             QCOMPARE(label->palette().color(QPalette::WindowText), color);
             QVERIFY(label->autoFillBackground());
-            QCOMPARE(label->palette().color(QPalette::Window), form_->palette().color(QPalette::Window));
+            QCOMPARE(label->palette().color(QPalette::Window),
+                     form_->palette().color(QPalette::Window));
             // Labels size themselves to their text, which in the substitute
             // font is close to the design's. Label1's line is this program's own.
             if (name != "Label1")
@@ -127,8 +128,8 @@ private slots:
     void fieldsInDeclarationOrder()
     {
         TForm1& f = *form_;
-        const void* fields[] = {&f.loket,  &f.hajt,   &f.tav,    &f.szog,    &f.Label2,  &f.Label3,
-                                &f.Label4, &f.Label5, &f.Label6, &f.Label8,  &f.Label9,  &f.Label10,
+        const void* fields[] = {&f.loket,   &f.hajt,    &f.tav,    &f.szog,   &f.Label2, &f.Label3,
+                                &f.Label4,  &f.Label5,  &f.Label6, &f.Label8, &f.Label9, &f.Label10,
                                 &f.Label11, &f.Button1, &f.Label1, &f.Label7, &f.Label12};
         for (std::size_t i = 1; i < std::size(fields); ++i)
             QVERIFY(static_cast<const char*>(fields[i - 1]) < static_cast<const char*>(fields[i]));
@@ -253,7 +254,8 @@ private slots:
     void controlsStayPutWhenResizedOrMaximised()
     {
         QHash<QString, QRect> before;
-        for (QWidget* control : form_->findChildren<QWidget*>()) before[control->objectName()] = control->geometry();
+        for (QWidget* control : form_->findChildren<QWidget*>())
+            before[control->objectName()] = control->geometry();
         form_->resize(200, 150);
         QTest::qWait(10);
         form_->showMaximized();

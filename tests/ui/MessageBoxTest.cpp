@@ -40,8 +40,8 @@ class MessageBoxTest : public QObject {
             seen.icon = box->icon();
             for (QAbstractButton* button : box->buttons()) seen.buttons << button->text();
             seen.modal = box->isModal();
-            seen.centreOffset = box->frameGeometry().center() -
-                                box->screen()->availableGeometry().center();
+            seen.centreOffset =
+                box->frameGeometry().center() - box->screen()->availableGeometry().center();
             QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
             seen.copied = QGuiApplication::clipboard()->text();
             close(box);
@@ -101,8 +101,10 @@ private slots:
                                            << "Invalid floating point operation.";
         QTest::newRow("division by zero") << "Floating point division by zero"
                                           << "Floating point division by zero.";
-        QTest::newRow("overflow") << "Floating point overflow" << "Floating point overflow.";
-        QTest::newRow("already a sentence") << "Out of memory." << "Out of memory.";
+        QTest::newRow("overflow") << "Floating point overflow"
+                                  << "Floating point overflow.";
+        QTest::newRow("already a sentence") << "Out of memory."
+                                            << "Out of memory.";
     }
 
     void failureReport()

@@ -40,61 +40,86 @@ private slots:
         const QString invalid = "error: Invalid floating point operation.";
         const TCrankState defaults{65, 145, 3};
 
-        QTest::newRow("defaults, point") << '.' << kAtStart << "65" << "145" << "3" << none
-                                         << "22.47" << defaults;
-        QTest::newRow("defaults, comma") << ',' << kAtStart << "65" << "145" << "3" << none
-                                         << "22,47" << defaults;
-        QTest::newRow("top dead centre") << '.' << kAtStart << "65" << "145" << "0" << none << "0"
-                                         << TCrankState{65, 145, 0};
-        QTest::newRow("bottom dead centre") << '.' << kAtStart << "65" << "145" << "65" << none
-                                            << "180" << TCrankState{65, 145, 65};
-        QTest::newRow("half stroke") << '.' << kAtStart << "65" << "145" << "32.5" << none
-                                     << "83.57" << TCrankState{65, 145, 32.5L};
-        QTest::newRow("half stroke, comma") << ',' << kAtStart << "65" << "145" << "32,5" << none
-                                            << "83,57" << TCrankState{65, 145, 32.5L};
-        QTest::newRow("blanks around") << '.' << kAtStart << "  65  " << "145 " << " 3" << none
-                                       << "22.47" << defaults;
-        QTest::newRow("exponents and sign") << '.' << kAtStart << "6.5E1" << "1.45e+2" << "+3"
-                                            << none << "22.47" << defaults;
-        QTest::newRow("exponent without digits") << '.' << kAtStart << "65E" << "145e" << "3"
-                                                 << none << "22.47" << defaults;
-        QTest::newRow("separator alone is zero") << '.' << kAtStart << "65" << "145" << "."
-                                                 << none << "0" << TCrankState{65, 145, 0};
+        QTest::newRow("defaults, point") << '.' << kAtStart << "65"
+                                         << "145"
+                                         << "3" << none << "22.47" << defaults;
+        QTest::newRow("defaults, comma") << ',' << kAtStart << "65"
+                                         << "145"
+                                         << "3" << none << "22,47" << defaults;
+        QTest::newRow("top dead centre") << '.' << kAtStart << "65"
+                                         << "145"
+                                         << "0" << none << "0" << TCrankState{65, 145, 0};
+        QTest::newRow("bottom dead centre") << '.' << kAtStart << "65"
+                                            << "145"
+                                            << "65" << none << "180" << TCrankState{65, 145, 65};
+        QTest::newRow("half stroke") << '.' << kAtStart << "65"
+                                     << "145"
+                                     << "32.5" << none << "83.57" << TCrankState{65, 145, 32.5L};
+        QTest::newRow("half stroke, comma")
+            << ',' << kAtStart << "65"
+            << "145"
+            << "32,5" << none << "83,57" << TCrankState{65, 145, 32.5L};
+        QTest::newRow("blanks around") << '.' << kAtStart << "  65  "
+                                       << "145 "
+                                       << " 3" << none << "22.47" << defaults;
+        QTest::newRow("exponents and sign") << '.' << kAtStart << "6.5E1"
+                                            << "1.45e+2"
+                                            << "+3" << none << "22.47" << defaults;
+        QTest::newRow("exponent without digits") << '.' << kAtStart << "65E"
+                                                 << "145e"
+                                                 << "3" << none << "22.47" << defaults;
+        QTest::newRow("separator alone is zero") << '.' << kAtStart << "65"
+                                                 << "145"
+                                                 << "." << none << "0" << TCrankState{65, 145, 0};
 
         // A failed conversion keeps the held value and stops the reading; the
         // angle comes from what is held.
         QTest::newRow("comma in point settings keeps the held distance")
-            << '.' << kAfterDefaults << "70" << "145" << "3,5" << input << "21.49"
-            << TCrankState{70, 145, 3};
+            << '.' << kAfterDefaults << "70"
+            << "145"
+            << "3,5" << input << "21.49" << TCrankState{70, 145, 3};
         QTest::newRow("point in comma settings")
-            << ',' << kAfterDefaults << "70" << "145" << "3.5" << input << "21,49"
-            << TCrankState{70, 145, 3};
+            << ',' << kAfterDefaults << "70"
+            << "145"
+            << "3.5" << input << "21,49" << TCrankState{70, 145, 3};
         QTest::newRow("boxes after the failing one are not read")
-            << '.' << kAfterDefaults << "x" << "999" << "0" << input << "22.47" << defaults;
-        QTest::newRow("sign alone") << '.' << kAfterDefaults << "65" << "-" << "0" << input
-                                    << "22.47" << defaults;
+            << '.' << kAfterDefaults << "x"
+            << "999"
+            << "0" << input << "22.47" << defaults;
+        QTest::newRow("sign alone") << '.' << kAfterDefaults << "65"
+                                    << "-"
+                                    << "0" << input << "22.47" << defaults;
         QTest::newRow("empty stroke at start: message, then invalid operation")
-            << '.' << kAtStart << "" << "145" << "3" << (input + QStringList{invalid}) << before
-            << kAtStart;
-        QTest::newRow("empty rod at start gives 0")
-            << '.' << kAtStart << "65" << "" << "3" << input << "0" << TCrankState{65, 0, 0};
+            << '.' << kAtStart << ""
+            << "145"
+            << "3" << (input + QStringList{invalid}) << before << kAtStart;
+        QTest::newRow("empty rod at start gives 0") << '.' << kAtStart << "65"
+                                                    << ""
+                                                    << "3" << input << "0" << TCrankState{65, 0, 0};
 
         // Failures of the computation reach the report; szog keeps its text.
-        QTest::newRow("beyond bottom dead centre") << '.' << kAtStart << "65" << "145" << "70"
-                                                   << QStringList{invalid} << before
-                                                   << TCrankState{65, 145, 70};
-        QTest::newRow("no stroke") << '.' << kAtStart << "0" << "145" << "3"
-                                   << QStringList{"error: Floating point division by zero."}
+        QTest::newRow("beyond bottom dead centre")
+            << '.' << kAtStart << "65"
+            << "145"
+            << "70" << QStringList{invalid} << before << TCrankState{65, 145, 70};
+        QTest::newRow("no stroke") << '.' << kAtStart << "0"
+                                   << "145"
+                                   << "3" << QStringList{"error: Floating point division by zero."}
                                    << before << TCrankState{0, 145, 3};
-        QTest::newRow("pin on the crank axis") << '.' << kAtStart << "65" << "145" << "177.5"
-                                               << QStringList{"error: Floating point division by zero."}
-                                               << before << TCrankState{65, 145, 177.5L};
+        QTest::newRow("pin on the crank axis")
+            << '.' << kAtStart << "65"
+            << "145"
+            << "177.5" << QStringList{"error: Floating point division by zero."} << before
+            << TCrankState{65, 145, 177.5L};
         QTest::newRow("lengths beyond the extended squares")
-            << '.' << kAtStart << "65" << "1e2470" << "3"
-            << QStringList{"error: Floating point overflow."} << before
+            << '.' << kAtStart << "65"
+            << "1e2470"
+            << "3" << QStringList{"error: Floating point overflow."} << before
             << TCrankState{65, 1e2470L, 3};
         QTest::newRow("beyond the extended range is no number")
-            << '.' << kAfterDefaults << "1e5000" << "145" << "3" << input << "22.47" << defaults;
+            << '.' << kAfterDefaults << "1e5000"
+            << "145"
+            << "3" << input << "22.47" << defaults;
     }
 
     void command()
@@ -148,8 +173,8 @@ private slots:
         QTest::mouseClick(form.Button1, Qt::LeftButton);
         QCOMPARE(CrankState.PistonFromTdc, 70.0L);
         QCOMPARE(form.szog->text(), QString("180"));  // stroke 70 and the distance 70 held
-        QCOMPARE(boxes.shown, (QStringList{"error: Invalid floating point operation.",
-                                           NumberInputMessage}));
+        QCOMPARE(boxes.shown,
+                 (QStringList{"error: Invalid floating point operation.", NumberInputMessage}));
     }
 
     void inputMessageIsTheWholeText()
@@ -165,7 +190,9 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::newRow("a million digits and a letter") << QString(1000000, '9') + "x";
-        QTest::newRow("control characters") << QString::fromUtf8("6\x01\x1b" "5");
+        QTest::newRow("control characters") << QString::fromUtf8(
+            "6\x01\x1b"
+            "5");
         QTest::newRow("nul inside") << QString("65") + QChar(0) + "1";
         QTest::newRow("arabic-indic digits") << QString::fromUtf8("\u0666\u0665");
         QTest::newRow("fullwidth digits") << QString::fromUtf8("\uFF16\uFF15");
