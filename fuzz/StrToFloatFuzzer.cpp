@@ -37,17 +37,9 @@ bool OracleAccepts(std::string_view text, char separator, std::string& forStrtol
                 if (sign) {
                     forStrtold += c;
                     state = Sign;
-                } else if (digit) {
-                    forStrtold += c;
-                    mantissaDigits = true;
-                    state = Integer;
-                } else if (point) {
-                    forStrtold += "0.";
-                    mantissaDigits = true;
-                    state = Fraction;
-                } else
-                    state = Fail;
-                break;
+                    break;
+                }
+                [[fallthrough]];
             case Sign:
                 if (digit) {
                     forStrtold += c;
