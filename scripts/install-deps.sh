@@ -11,7 +11,7 @@ packages=(
     locales
     # the end-to-end test: a real X server, a window manager, real key presses
     xvfb xauth openbox xdotool xclip x11-utils imagemagick
-    desktop-file-utils appstream
+    desktop-file-utils appstream man-db
     # benchmarks, the accuracy report and the fuzzers
     libmpfr-dev libx11-dev python3 clang-14 libclang-rt-14-dev
 )
