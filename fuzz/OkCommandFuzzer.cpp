@@ -3,7 +3,6 @@
 // the state rules must hold. The input is the three texts, split at newlines;
 // the first byte picks the decimal separator.
 #include <QApplication>
-#include <QTest>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -87,7 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString szogBefore = form->szog->text();
 
     boxes->shown.clear();
-    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    // click(), not QTest::mouseClick: QTest's simulated mouse clock is an int of
+    // milliseconds that overflows after a few million clicks.
+    form->Button1->click();
 
     if (!Same(CrankState.Stroke, expected.Stroke) ||
         !Same(CrankState.RodLength, expected.RodLength) ||
