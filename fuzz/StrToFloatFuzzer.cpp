@@ -70,14 +70,9 @@ bool OracleAccepts(std::string_view text, char separator, std::string& forStrtol
                 if (sign) {
                     exponent += c;
                     state = ExponentSign;
-                } else if (digit) {
-                    exponent += c;
-                    state = Exponent;
-                } else if (blank)
-                    state = Trailing;
-                else
-                    state = Fail;
-                break;
+                    break;
+                }
+                [[fallthrough]];
             case ExponentSign:
             case Exponent:
                 if (digit) {
