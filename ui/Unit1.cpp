@@ -1,5 +1,7 @@
 #include "Unit1.h"
 
+#include <exception>
+
 #include "CrankAngle.h"
 #include "Dialogs.h"
 #include "FloatToStr.h"
