@@ -1,5 +1,6 @@
 #include "TForm.h"
 
+#include <QAccessibleWidget>
 #include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +22,15 @@ void RegisterFontSubstitutes()
         QStringLiteral("MS Sans Serif"),
         {QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"), QStringLiteral("Arimo"),
          QStringLiteral("Arial"), QStringLiteral("Helvetica")});
+}
+
+// A form on its own is a window to a screen reader, as a dialog or a main
+// window is; a plain QWidget would be announced as a mere filler.
+QAccessibleInterface* FormAccessible(const QString&, QObject* object)
+{
+    if (auto* form = qobject_cast<TForm*>(object); form && form->isWindow())
+        return new QAccessibleWidget(form, QAccessible::Window);
+    return nullptr;
 }
 
 QColor DesignColor(const QWidget& widget, const char* property)
@@ -63,7 +73,12 @@ void ApplyFontAndColors(QWidget& widget)
 
 TForm::TForm(QWidget* parent) : QWidget(parent)
 {
-    RegisterFontSubstitutes();
+    static const bool once = [] {
+        RegisterFontSubstitutes();
+        QAccessible::installFactory(FormAccessible);
+        return true;
+    }();
+    (void)once;
 }
 
 void TForm::ApplyDesign()

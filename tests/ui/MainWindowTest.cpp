@@ -149,6 +149,14 @@ private slots:
                                      QString::fromUtf8("Szög a FHP-tól, fok"), "OK"}));
     }
 
+    void screenReaderSeesAWindowNamedByItsCaption()
+    {
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
+        QVERIFY(window);
+        QCOMPARE(window->role(), QAccessible::Window);
+        QCOMPARE(window->text(QAccessible::Name), QString("Tenkaro-13"));
+    }
+
     void focusStartsInLoketWithItsTextSelected()
     {
         QCOMPARE(QApplication::focusWidget(), Control("loket"));
