@@ -8,7 +8,8 @@
 //                 binds buttons to handlers by name and makes Enter click the
 //                 default button.
 // - TLabel, TEdit, TButton   the controls a design places.
-// - Dialogs.h     ShowMessage and the replaceable message boxes behind it.
+// - Dialogs.h     ShowMessage and the replaceable message boxes behind it;
+//                 TMessageBox is the real box on the screen.
 //
 // Handlers run inside TButton's click, which catches whatever they throw and
 // hands it to TApplication: Qt's event loop is not exception-safe.

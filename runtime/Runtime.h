@@ -6,8 +6,9 @@
 // - Exceptions.h      Exception and its families: EConvertError for text that is
 //                     no number, EInvalidOp / EZeroDivide / EOverflow for
 //                     arithmetic that fails.
-// - ExtendedMath.h    extended arithmetic that raises those failures at the
-//                     operation that fails.
+// - ExtendedMath.h    extended arithmetic, one x87 operation a call: Checked
+//                     raises those failures at the operation that fails,
+//                     Masked lets the FPU's infinities and NaNs through.
 // - FormatSettings.h  the decimal symbol of the user's regional settings.
 // - StrToFloat.h      text to number, by the calculator's input grammar.
 // - FloatToStr.h      number to text in the general format.
