@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -44,17 +46,44 @@ std::string Describe(Extended S, Extended L, Extended D)
     return text.str();
 }
 
-// Compares every input, and returns how many of them failed, so that a sweep
-// can show it reached the failures as well as the angles.
-int ExpectAgreement(Extended S, Extended L, Extended D)
+enum class Kind { Angle, DeadCentre, Failure };
+
+// The steps fail at the square root when rounding carries the cosine past ±1;
+// by no more than the rounding can, the crank stands at a dead centre.
+bool RoundedPastADeadCentre(const x87::Outcome& reference)
+{
+    return reference.failure == Failure::InvalidOp && std::isfinite(reference.cosine) &&
+           std::fabs(reference.cosine) > 1 &&
+           std::fabs(reference.cosine) - 1 <= reference.cosineBound;
+}
+
+// Compares every input, and says what it was, so that a sweep can show it
+// reached the failures and the dead centres as well as the angles.
+Kind ExpectAgreement(Extended S, Extended L, Extended D)
 {
     const x87::Outcome expected = x87::CrankAngle(S, L, D);
     const x87::Outcome actual = Computed(S, L, D);
+    if (RoundedPastADeadCentre(expected)) {
+        const Extended deadCentre = expected.cosine > 0 ? 0 : 180;
+        EXPECT_EQ(actual.failure, Failure::None) << Describe(S, L, D);
+        EXPECT_TRUE(SameBits(actual.angle, deadCentre)) << Describe(S, L, D);
+        EXPECT_TRUE(SameBits(actual.rounded, deadCentre)) << Describe(S, L, D);
+        return Kind::DeadCentre;
+    }
     EXPECT_EQ(actual.failure, expected.failure) << Describe(S, L, D);
     EXPECT_TRUE(SameBits(actual.angle, expected.angle)) << Describe(S, L, D);
     EXPECT_TRUE(SameBits(actual.rounded, expected.rounded)) << Describe(S, L, D);
-    return expected.failure == Failure::None ? 0 : 1;
+    return expected.failure == Failure::None ? Kind::Angle : Kind::Failure;
 }
+
+struct Tally {
+    int deadCentres = 0, failures = 0;
+    void Add(Kind kind)
+    {
+        deadCentres += kind == Kind::DeadCentre;
+        failures += kind == Kind::Failure;
+    }
+};
 
 class X87Reference : public testing::Test {
 protected:
@@ -133,34 +162,37 @@ TEST_F(X87Reference, AgreesOnTheEdgeCases)
         {-65, -145, -3},  {65, 0, 0},
         {65, 0, 32.5L},   {1.8e2466L, 7.7e2465L, 7.7e2465L},
     };
-    int failures = 0;
-    for (const auto& c : cases) failures += ExpectAgreement(c[0], c[1], c[2]);
-    EXPECT_GT(failures, 5);
+    Tally tally;
+    for (const auto& c : cases) tally.Add(ExpectAgreement(c[0], c[1], c[2]));
+    EXPECT_GT(tally.failures, 5);
+    EXPECT_GT(tally.deadCentres, 0);
 }
 
 TEST_F(X87Reference, AgreesBitForBitOnAMillionEngines)
 {
-    int failures = 0;
+    Tally tally;
     for (int i = 0; i < 1000000; ++i) {
         const bool typed = i % 2 == 0;
         const Extended stroke = typed ? Typed(20, 200) : Uniform(20, 200);
         const Extended rod = typed ? Typed(1.2L * stroke, 4 * stroke) : Uniform(1.2L, 4) * stroke;
         const Extended distance =
             typed ? Typed(-0.02L * stroke, 1.02L * stroke) : Uniform(-0.02L, 1.02L) * stroke;
-        failures += ExpectAgreement(stroke, rod, distance);
+        tally.Add(ExpectAgreement(stroke, rod, distance));
         if (HasFailure()) return;
     }
-    EXPECT_GT(failures, 10000);  // the sweep reaches beyond both dead centres
+    EXPECT_GT(tally.failures, 10000);   // the sweep reaches beyond both dead centres
+    EXPECT_GT(tally.deadCentres, 100);  // and onto them
 }
 
 TEST_F(X87Reference, AgreesBitForBitOnAMillionBitPatterns)
 {
-    int failures = 0;
+    Tally tally;
     for (int i = 0; i < 1000000; ++i) {
-        failures += ExpectAgreement(AnyNumber(), AnyNumber(), AnyNumber());
+        tally.Add(ExpectAgreement(AnyNumber(), AnyNumber(), AnyNumber()));
         if (HasFailure()) return;
     }
-    EXPECT_GT(failures, 100000);
+    EXPECT_GT(tally.failures, 100000);
+    std::printf("dead centres among the bit patterns: %d\n", tally.deadCentres);
 }
 
 }  // namespace

@@ -20,6 +20,10 @@ struct Outcome {
     Failure failure = Failure::None;
     Extended angle = 0;
     Extended rounded = 0;
+    // The cosine as the steps computed it, and how far their rounding can
+    // have carried it: what a dead centre is told by.
+    Extended cosine = 0;
+    Extended cosineBound = 0;
 };
 
 // With the operands in st(0) and st(1), each popping form below leaves
@@ -125,10 +129,11 @@ inline Outcome CrankAngle(Extended S, Extended L, Extended D)
     const Extended y = fpu.Sqrt(fpu.Sub(1, fpu.Mul(x, x)));
     const Extended a = fpu.ArcTan2(y, x);
     const Extended angle = fpu.Div(fpu.Mul(a, 180), kPi);
-    const Extended k = fpu.RoundThroughInteger(fpu.Mul(angle, 100));
-    const Extended rounded = fpu.Div(k, 100);
-    if (fpu.failure != Failure::None) return Outcome{fpu.failure};
-    return Outcome{Failure::None, angle, rounded};
+    const Extended k = fpu.RoundThroughInteger(fpu.Mul(angle, kHundredths));
+    const Extended rounded = fpu.Div(k, kHundredths);
+    if (fpu.failure != Failure::None)
+        return Outcome{fpu.failure, 0, 0, x, CosineErrorBound(L, C, R, M)};
+    return Outcome{Failure::None, angle, rounded, x};
 }
 
 }  // namespace x87

@@ -52,6 +52,23 @@ private slots:
         QTest::newRow("bottom dead centre") << '.' << kAtStart << "65"
                                             << "145"
                                             << "65" << none << "180" << TCrankState{65, 145, 65};
+        // Typed lengths whose rounded cosine lands just beyond ±1.
+        QTest::newRow("typed engine at top dead centre, point")
+            << '.' << kAtStart << "86.4"
+            << "143.5"
+            << "0" << none << "0" << TCrankState{86.4L, 143.5L, 0};
+        QTest::newRow("typed engine at top dead centre, comma")
+            << ',' << kAtStart << "86,4"
+            << "143,5"
+            << "0" << none << "0" << TCrankState{86.4L, 143.5L, 0};
+        QTest::newRow("typed engine at bottom dead centre, point")
+            << '.' << kAtStart << "86.4"
+            << "143.5"
+            << "86.4" << none << "180" << TCrankState{86.4L, 143.5L, 86.4L};
+        QTest::newRow("typed engine at bottom dead centre, comma")
+            << ',' << kAtStart << "86,4"
+            << "143,5"
+            << "86,4" << none << "180" << TCrankState{86.4L, 143.5L, 86.4L};
         QTest::newRow("half stroke") << '.' << kAtStart << "65"
                                      << "145"
                                      << "32.5" << none << "83.57" << TCrankState{65, 145, 32.5L};
