@@ -1,10 +1,16 @@
 #pragma once
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <string>
 
 // A single-line edit box with no length limit of its own. Gaining the focus by
 // any way but the mouse (Tab, a shortcut, the program) selects its whole text.
+//
+// A single line holds what it shows: text pasted, dropped or committed by an
+// input method is kept up to its first line break (CR, LF, U+2028, U+2029),
+// as a spreadsheet cell copied with its line end would otherwise hold one
+// that nobody sees.
 class TEdit : public QLineEdit {
     Q_OBJECT
 
@@ -15,6 +21,15 @@ public:
     std::string Text() const;
     void SetText(const std::string& text);
 
+public slots:
+    // Paste from the clipboard, first line only.
+    void PasteLine(QClipboard::Mode mode = QClipboard::Clipboard);
+
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 };

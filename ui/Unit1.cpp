@@ -1,9 +1,8 @@
 #include "Unit1.h"
 
-#include <exception>
-
 #include "CrankAngle.h"
 #include "Dialogs.h"
+#include "Exceptions.h"
 #include "FloatToStr.h"
 #include "StrToFloat.h"
 
@@ -25,11 +24,12 @@ void TForm1::Button1Click(QObject* /*Sender*/)
 {
     // Each length is kept as soon as it converts; the first that does not ends
     // the reading, and the angle is computed all the same from what is held.
+    // Any other failure (memory, say) leaves the command for the failure report.
     try {
         CrankState.Stroke = StrToFloat(loket->Text());
         CrankState.RodLength = StrToFloat(hajt->Text());
         CrankState.PistonFromTdc = StrToFloat(tav->Text());
-    } catch (const std::exception&) {
+    } catch (const EConvertError&) {
         ShowMessage(NumberInputMessage);
     }
     ComputeCrankAngle(CrankState);

@@ -174,10 +174,37 @@ hostile_pastes() {
     stop_with_alt_f4 "hostile pastes"
 }
 
+# A spreadsheet cell comes with its line end; a box keeps the first line.
+line_end_pastes() {
+    start C.UTF-8
+    printf '70\r\n' | xclip -selection clipboard
+    xdotool key --clearmodifiers ctrl+v  # over loket's selected text
+    xdotool key Return
+    sleep 0.3
+    check "a pasted cell with its line end: no message" 1 "$(visible_windows)"
+    xdotool key Tab Tab Tab
+    check "a pasted cell with its line end gives its angle" "21.49" "$(copy)"
+
+    # The X11 selection, by the middle button, into an emptied loket.
+    xdotool key Tab Tab BackSpace
+    printf '65\n' | xclip -selection primary
+    local x y  # the client area's origin on the screen
+    read -r x y < <(xwininfo -id "$(main_window)" |
+        awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}')
+    xdotool mousemove $((x + 248)) $((y + 102)) click 2  # loket, 224,88 49×28
+    xdotool key Return
+    sleep 0.3
+    check "a middle-click paste with its line end: no message" 1 "$(visible_windows)"
+    xdotool key Tab Tab Tab
+    check "a middle-click paste with its line end gives its angle" "22.47" "$(copy)"
+    stop_with_alt_f4 "line-end pastes"
+}
+
 run_case C.UTF-8 .
 run_case en_US.UTF-8 .
 run_case hu_HU.UTF-8 ,
 hostile_pastes
+line_end_pastes
 
 # No display at all: a plain sentence and exit code 1, not a crash.
 code=0

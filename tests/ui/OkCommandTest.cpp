@@ -1,4 +1,6 @@
 #include <QTest>
+#include <cstdlib>
+#include <new>
 
 #include "FormatSettings.h"
 #include "RecordingMessageBoxes.h"
@@ -11,7 +13,26 @@ namespace {
 const TCrankState kAtStart{};
 const TCrankState kAfterDefaults{65, 145, 3, 22.468L, 22.47L};
 
+// A seam for running out of memory: while set, an allocation of exactly this
+// many bytes fails, as it would on a machine without them.
+std::size_t refusedAllocation = 0;
+
 }  // namespace
+
+void* operator new(std::size_t size)
+{
+    if (size == refusedAllocation && size != 0) throw std::bad_alloc();
+    if (void* block = std::malloc(size ? size : 1)) return block;
+    throw std::bad_alloc();
+}
+void operator delete(void* block) noexcept
+{
+    std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept
+{
+    std::free(block);
+}
 
 class OkCommandTest : public QObject {
     Q_OBJECT
@@ -192,6 +213,26 @@ private slots:
         QCOMPARE(form.szog->text(), QString("180"));  // stroke 70 and the distance 70 held
         QCOMPARE(boxes.shown,
                  (QStringList{"error: Invalid floating point operation.", NumberInputMessage}));
+    }
+
+    // Only a text that is no number brings the input message; a failure of
+    // another kind while reading the boxes goes to the failure report, and
+    // nothing is computed.
+    void otherReadingFailuresReachTheReport()
+    {
+        CrankState = kAfterDefaults;
+        RecordingMessageBoxes boxes;
+        TForm1 form;
+        form.szog->setText("previous");
+        const qsizetype length = 1234567;  // its UTF-8 copy, with the terminating NUL, is refused
+        form.loket->setText(QString(length, '7'));
+        refusedAllocation = length + 1;
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        refusedAllocation = 0;
+        QCOMPARE(boxes.shown, QStringList{"error: std::bad_alloc."});
+        QCOMPARE(form.szog->text(), QString("previous"));
+        QCOMPARE(CrankState.Stroke, 65.0L);
+        QCOMPARE(CrankState.AngleRounded, 22.47L);
     }
 
     void inputMessageIsTheWholeText()
