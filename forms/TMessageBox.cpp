@@ -1,5 +1,6 @@
 #include "TMessageBox.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -37,12 +38,42 @@ void TMessageBox::keyPressEvent(QKeyEvent* event)
     QMessageBox::keyPressEvent(event);
 }
 
+namespace {
+
+QMargins FrameMargins(const QWidget& window)
+{
+    const QRect frame = window.frameGeometry(), client = window.geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
+}
+
+}  // namespace
+
+// The window manager frames the box only once it is shown. Until then the
+// frame of the window the box stands over is the best guess of its own; when
+// the box first becomes active, its real frame is known.
 void TMessageBox::showEvent(QShowEvent* event)
 {
     QMessageBox::showEvent(event);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
+    framed_ = false;
+    const QWidget* under = QApplication::activeWindow();
+    CentreFrame(under && under != this ? FrameMargins(*under) : FrameMargins(*this));
+}
+
+bool TMessageBox::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && !framed_) {
+        framed_ = true;
+        CentreFrame(FrameMargins(*this));
     }
+    return QMessageBox::event(event);
+}
+
+void TMessageBox::CentreFrame(const QMargins& margins)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    QRect frame = geometry().marginsAdded(margins);
+    frame.moveCenter(screen->availableGeometry().center());
+    if (frame.topLeft() != frameGeometry().topLeft()) move(frame.topLeft());
 }

@@ -14,6 +14,14 @@ public:
     QString AsText() const;
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+
+private:
+    // Moves the box so that its frame, the given margins around it, stands in
+    // the middle of the screen.
+    void CentreFrame(const QMargins& frame);
+
+    bool framed_ = false;  // centred by its own frame, once the window manager drew it
 };

@@ -48,6 +48,25 @@ unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 main_window() { xdotool search --onlyvisible --name '^Tenkaro-13$' 2>/dev/null | head -n1; }
 visible_windows() { xdotool search --onlyvisible --name '^Tenkaro-13$' 2>/dev/null | wc -l; }
 
+message_box() { xdotool search --onlyvisible --name '^Tenkaro-13$' 2>/dev/null | tail -n1; }
+
+# 1 when a window's frame (its client area grown by _NET_FRAME_EXTENTS) has
+# its centre within 2 pixels of the 1024×768 screen's; else that centre.
+frame_centred() {  # WINDOW
+    local extents
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,/ /g')
+    xwininfo -id "$1" | awk -v extents="$extents" '
+        /Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+        /Width:/ {w=$2} /Height:/ {h=$2}
+        END {
+            split(extents, e, " ")  # left, right, top, bottom
+            cx = x - e[1] + (w + e[1] + e[2]) / 2
+            cy = y - e[3] + (h + e[3] + e[4]) / 2
+            dx = cx - 512; dy = cy - 384
+            print (dx * dx + dy * dy <= 4) ? 1 : cx "," cy
+        }'
+}
+
 wait_windows() {  # wait_windows COUNT
     for _ in $(seq 100); do
         [ "$(visible_windows)" -eq "$1" ] && return 0
@@ -108,6 +127,14 @@ run_case() {  # run_case LOCALE SEPARATOR
     xdotool key Return
     if wait_windows 2; then
         import -window root "$artifacts/message-$locale.png"
+        # Centred once the window manager has framed the box and made it active.
+        local centred
+        for _ in $(seq 20); do
+            centred=$(frame_centred "$(message_box)")
+            [ "$centred" == 1 ] && break
+            sleep 0.05
+        done
+        check "$locale: the message box's frame is centred on the screen" 1 "$centred"
         local box
         box=$(copy)
         check "$locale: the message box names the fault" 1 \
