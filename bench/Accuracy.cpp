@@ -15,15 +15,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "CrankAngle.h"
 #include "Exceptions.h"
 #include "FloatEnvironment.h"
-#include "StrToFloat.h"
+#include "TypedLengths.h"
 
 namespace {
 
@@ -101,16 +99,11 @@ int main(int argc, char* argv[])
 {
     SetArithmeticEnvironment();
     const std::size_t unit = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 60000;
-    std::mt19937_64 random(2026);
-    auto uniform = [&] { return std::ldexp(static_cast<Extended>(random()), -64); };
+    LengthGenerator lengths(2026);
+    auto uniform = [&] { return lengths.Unit(); };
     // A length as typed to so many decimals; every bit kept where decimals < 0.
-    auto typed = [&](Extended value, int decimals) {
-        if (decimals < 0) return value;
-        std::ostringstream text;
-        text.setf(std::ios::fixed);
-        text.precision(decimals);
-        text << static_cast<double>(value);
-        return StrToFloat(text.str(), TFormatSettings{'.'});
+    auto typed = [](Extended value, int decimals) {
+        return decimals < 0 ? value : LengthGenerator::AsTyped(value, decimals);
     };
 
     // Where the piston stands, as a share of the stroke.

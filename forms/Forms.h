@@ -13,6 +13,9 @@
 //
 // Handlers run inside TButton's click, which catches whatever they throw and
 // hands it to TApplication: Qt's event loop is not exception-safe.
+//
+// An overview of the folder: code includes the headers of what it uses, and
+// this one, which includes them all, only lists them.
 #pragma once
 
 #include "Dialogs.h"

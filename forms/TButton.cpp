@@ -2,7 +2,6 @@
 
 #include "Exceptions.h"
 #include "TApplication.h"
-#include "TForm.h"
 
 TButton::TButton(QWidget* parent) : QPushButton(parent)
 {
@@ -15,8 +14,9 @@ void TButton::BindOnClick(QObject* form)
     if (name.isEmpty()) return;
     const int index = form->metaObject()->indexOfMethod(name + "(QObject*)");
     if (index < 0) {
-        throw EReadError("Error reading " + objectName().toStdString() + ".OnClick: " +
-                         form->metaObject()->className() + " has no method " + name.toStdString());
+        throw EReadError(
+            objectName().toStdString(), "OnClick",
+            std::string(form->metaObject()->className()) + " has no method " + name.toStdString());
     }
     form_ = form;
     onClick_ = form->metaObject()->method(index);

@@ -35,12 +35,12 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
     setMaxLength(std::numeric_limits<int>::max());
 }
 
-std::string TEdit::Text() const
+std::string TEdit::Utf8Text() const
 {
     return text().toStdString();
 }
 
-void TEdit::SetText(const std::string& text)
+void TEdit::SetUtf8Text(const std::string& text)
 {
     setText(QString::fromStdString(text));
 }

@@ -17,9 +17,10 @@ class TEdit : public QLineEdit {
 public:
     explicit TEdit(QWidget* parent = nullptr);
 
-    // The text as the runtime reads and writes it, in UTF-8.
-    std::string Text() const;
-    void SetText(const std::string& text);
+    // The text in UTF-8, as the runtime's conversions read and write it;
+    // Qt's text() and setText() hold the same text as a QString.
+    std::string Utf8Text() const;
+    void SetUtf8Text(const std::string& text);
 
 public slots:
     // Paste from the clipboard, first line only.

@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include "Colors.h"
+#include "Exceptions.h"
 #include "TButton.h"
 #include "TLabel.h"
 
@@ -38,8 +39,8 @@ QColor DesignColor(const QWidget& widget, const char* property)
     const QString name = widget.property(property).toString();
     const QColor color = ColorByName(name);
     if (!color.isValid())
-        throw EReadError("Error reading " + widget.objectName().toStdString() + "." + property +
-                         ": unknown colour " + name.toStdString());
+        throw EReadError(widget.objectName().toStdString(), property,
+                         "unknown colour " + name.toStdString());
     return color;
 }
 

@@ -6,12 +6,6 @@
 
 class QPushButton;
 
-// A design that cannot be loaded: a colour or handler it names is not there.
-class EReadError : public Exception {
-public:
-    using Exception::Exception;
-};
-
 // A window created from a Designer file. After setupUi() the subclass calls
 // ApplyDesign(), which reads the properties the design gives beyond Qt's own:
 //

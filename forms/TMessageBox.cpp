@@ -50,27 +50,35 @@ QMargins FrameMargins(const QWidget& window)
 }  // namespace
 
 // The window manager frames the box only once it is shown. Until then the
-// frame of the window the box stands over is the best guess of its own; when
-// the box first becomes active, its real frame is known.
+// frame of the window the box stands over is the best guess of its own; as
+// soon as the box's real frame is known and differs, it is centred again.
 void TMessageBox::showEvent(QShowEvent* event)
 {
     QMessageBox::showEvent(event);
-    framed_ = false;
     const QWidget* under = QApplication::activeWindow();
     CentreFrame(under && under != this ? FrameMargins(*under) : FrameMargins(*this));
 }
 
 bool TMessageBox::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate && !framed_) {
-        framed_ = true;
-        CentreFrame(FrameMargins(*this));
+    const bool handled = QMessageBox::event(event);
+    switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::WindowActivate:
+        case QEvent::Paint:
+            if (const QMargins frame = FrameMargins(*this);
+                frame != centredFor_ && frame != QMargins())
+                CentreFrame(frame);
+            break;
+        default:
+            break;
     }
-    return QMessageBox::event(event);
+    return handled;
 }
 
 void TMessageBox::CentreFrame(const QMargins& margins)
 {
+    centredFor_ = margins;
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return;
     QRect frame = geometry().marginsAdded(margins);

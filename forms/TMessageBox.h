@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QMessageBox>
 
 // The box behind ShowMessage and the failure report: one "OK" that Enter and
@@ -23,5 +24,5 @@ private:
     // the middle of the screen.
     void CentreFrame(const QMargins& frame);
 
-    bool framed_ = false;  // centred by its own frame, once the window manager drew it
+    QMargins centredFor_;  // the frame the box was last centred by
 };

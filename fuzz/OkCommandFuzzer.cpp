@@ -5,35 +5,23 @@
 #include <QApplication>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "CrankAngle.h"
-#include "Dialogs.h"
 #include "Exceptions.h"
+#include "ExtendedBits.h"
 #include "FloatEnvironment.h"
 #include "FloatToStr.h"
+#include "RecordingMessageBoxes.h"
 #include "StrToFloat.h"
 #include "Unit1.h"
 
 namespace {
 
-class Recorder : public TMessageBoxes {
-public:
-    void ShowMessage(const QString& text) override { shown << "message:" + text; }
-    void ShowError(const QString& text) override { shown << "error:" + text; }
-    QStringList shown;
-};
-
 // Made once and never freed: Qt must not be torn down by the exit handlers.
 QApplication* application = nullptr;
 TForm1* form = nullptr;
-Recorder* boxes = nullptr;
-
-bool Same(Extended a, Extended b)
-{
-    return std::memcmp(&a, &b, 10) == 0;
-}
+RecordingMessageBoxes* boxes = nullptr;
 
 }  // namespace
 
@@ -42,8 +30,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     SetArithmeticEnvironment();
     application = new QApplication(*argc, *argv);
-    boxes = new Recorder;
-    SetMessageBoxes(boxes);
+    boxes = new RecordingMessageBoxes;
     form = new TForm1;
     form->show();
     return 0;
@@ -72,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool inputFailed = false;
     for (int i = 0; i < 3 && !inputFailed; ++i) {
         try {
-            *fields[i] = StrToFloat(edits[i]->Text());
+            *fields[i] = StrToFloat(edits[i]->Utf8Text());
         } catch (const EConvertError&) {
             inputFailed = true;
         }
@@ -90,16 +77,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // milliseconds that overflows after a few million clicks.
     form->Button1->click();
 
-    if (!Same(CrankState.Stroke, expected.Stroke) ||
-        !Same(CrankState.RodLength, expected.RodLength) ||
-        !Same(CrankState.PistonFromTdc, expected.PistonFromTdc) ||
-        !Same(CrankState.Angle, expected.Angle) ||
-        !Same(CrankState.AngleRounded, expected.AngleRounded))
+    if (!SameBits(CrankState.Stroke, expected.Stroke) ||
+        !SameBits(CrankState.RodLength, expected.RodLength) ||
+        !SameBits(CrankState.PistonFromTdc, expected.PistonFromTdc) ||
+        !SameBits(CrankState.Angle, expected.Angle) ||
+        !SameBits(CrankState.AngleRounded, expected.AngleRounded))
         std::abort();
     const qsizetype messages = (inputFailed ? 1 : 0) + (computeFailed ? 1 : 0);
     if (boxes->shown.size() != messages) std::abort();
-    if (inputFailed && boxes->shown.first() != "message:" + NumberInputMessage) std::abort();
-    if (computeFailed && !boxes->shown.last().startsWith("error:")) std::abort();
+    if (inputFailed && boxes->shown.first() != NumberInputMessage) std::abort();
+    if (computeFailed && !boxes->shown.last().startsWith("error: ")) std::abort();
     const QString szog =
         computeFailed ? szogBefore : QString::fromStdString(FloatToStr(CrankState.AngleRounded));
     if (form->szog->text() != szog) std::abort();

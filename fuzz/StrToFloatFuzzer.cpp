@@ -7,11 +7,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "Exceptions.h"
+#include "ExtendedBits.h"
 #include "StrToFloat.h"
 
 namespace {
@@ -93,11 +93,6 @@ bool OracleAccepts(std::string_view text, char separator, std::string& forStrtol
     if (state == Fail || state == Start || state == Sign || !mantissaDigits) return false;
     if (exponent.find_first_of("0123456789") != std::string::npos) forStrtold += "e" + exponent;
     return true;
-}
-
-bool SameBits(Extended a, Extended b)
-{
-    return std::memcmp(&a, &b, 10) == 0;
 }
 
 }  // namespace

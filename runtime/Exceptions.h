@@ -8,7 +8,6 @@ class Exception : public std::exception {
 public:
     explicit Exception(std::string message) : message_(std::move(message)) {}
 
-    const std::string& Message() const noexcept { return message_; }
     const char* what() const noexcept override { return message_.c_str(); }
 
 private:
@@ -19,6 +18,16 @@ private:
 class EConvertError : public Exception {
 public:
     using Exception::Exception;
+};
+
+// A stored design that cannot be loaded: one of its properties names a colour,
+// a handler or the like that is not there.
+class EReadError : public Exception {
+public:
+    EReadError(const std::string& object, const std::string& property, const std::string& reason)
+        : Exception("Error reading " + object + "." + property + ": " + reason)
+    {
+    }
 };
 
 // Arithmetic that left the numbers: the three failures the calculator reports.

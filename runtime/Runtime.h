@@ -5,7 +5,8 @@
 // - FloatEnvironment.h sets the FPU to 64-bit precision, rounding to nearest.
 // - Exceptions.h      Exception and its families: EConvertError for text that is
 //                     no number, EInvalidOp / EZeroDivide / EOverflow for
-//                     arithmetic that fails.
+//                     arithmetic that fails, EReadError for a design that
+//                     cannot be loaded.
 // - ExtendedMath.h    extended arithmetic, one x87 operation a call: Checked
 //                     raises those failures at the operation that fails,
 //                     Masked lets the FPU's infinities and NaNs through.
@@ -15,6 +16,9 @@
 //
 // Nothing here knows about windows; the crank computation and its tests use it
 // on its own.
+//
+// An overview of the folder: code includes the headers of what it uses, and
+// this one, which includes them all, only lists them.
 #pragma once
 
 #include "Exceptions.h"

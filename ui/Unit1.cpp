@@ -26,12 +26,12 @@ void TForm1::Button1Click(QObject* /*Sender*/)
     // the reading, and the angle is computed all the same from what is held.
     // Any other failure (memory, say) leaves the command for the failure report.
     try {
-        CrankState.Stroke = StrToFloat(loket->Text());
-        CrankState.RodLength = StrToFloat(hajt->Text());
-        CrankState.PistonFromTdc = StrToFloat(tav->Text());
+        CrankState.Stroke = StrToFloat(loket->Utf8Text());
+        CrankState.RodLength = StrToFloat(hajt->Utf8Text());
+        CrankState.PistonFromTdc = StrToFloat(tav->Utf8Text());
     } catch (const EConvertError&) {
         ShowMessage(NumberInputMessage);
     }
     ComputeCrankAngle(CrankState);
-    szog->SetText(FloatToStr(CrankState.AngleRounded));
+    szog->SetUtf8Text(FloatToStr(CrankState.AngleRounded));
 }

@@ -3,39 +3,25 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <random>
 #include <sstream>
 #include <string>
 
 #include "CrankAngle.h"
-#include "Exceptions.h"
+#include "EdgeCaseEngines.h"
+#include "ExtendedBits.h"
 #include "FloatEnvironment.h"
-#include "StrToFloat.h"
+#include "TypedLengths.h"
 #include "X87CrankAngle.h"
 
 namespace {
 
-using x87::Failure;
-
-bool SameBits(Extended a, Extended b)
-{
-    return std::memcmp(&a, &b, 10) == 0;
-}
-
 x87::Outcome Computed(Extended S, Extended L, Extended D)
 {
     TCrankState state{S, L, D};
-    try {
-        ComputeCrankAngle(state);
-        return {Failure::None, state.Angle, state.AngleRounded};
-    } catch (const EInvalidOp&) {
-        return {Failure::InvalidOp};
-    } catch (const EZeroDivide&) {
-        return {Failure::ZeroDivide};
-    } catch (const EOverflow&) {
-        return {Failure::Overflow};
-    }
+    const Failure failure = FailureOf([&] { ComputeCrankAngle(state); });
+    if (failure != Failure::None) return {failure};
+    return {Failure::None, state.Angle, state.AngleRounded};
 }
 
 std::string Describe(Extended S, Extended L, Extended D)
@@ -88,23 +74,9 @@ struct Tally {
 class X87Reference : public testing::Test {
 protected:
     void SetUp() override { SetArithmeticEnvironment(); }
-    std::mt19937_64 random_{13};
+    LengthGenerator lengths_{13};
+    std::mt19937_64& random_ = lengths_.Random();
 
-    // A uniform value in [low, high) with all 64 significand bits in play.
-    Extended Uniform(Extended low, Extended high)
-    {
-        const Extended unit = std::ldexp(static_cast<Extended>(random_()), -64);
-        return low + (high - low) * unit;
-    }
-    // A length as a person types it: up to two decimals.
-    Extended Typed(Extended low, Extended high)
-    {
-        std::ostringstream text;
-        text.setf(std::ios::fixed);
-        text.precision(static_cast<int>(random_() % 3));
-        text << static_cast<double>(Uniform(low, high));
-        return StrToFloat(text.str(), TFormatSettings{'.'});
-    }
     // Any finite extended bit pattern, exponents spread wide, near one, and at
     // both ends of the range.
     Extended AnyNumber()
@@ -149,21 +121,9 @@ TEST_F(X87Reference, ItsOperandOrderIsRight)
 
 TEST_F(X87Reference, AgreesOnTheEdgeCases)
 {
-    constexpr Extended kMax = std::numeric_limits<Extended>::max();
-    const Extended cases[][3] = {
-        {65, 145, 3},     {70, 145, 3},
-        {65, 145, 32.5L}, {65, 145, 0},
-        {65, 145, 65},    {65, 145, 70},
-        {65, 145, -1},    {0, 145, 3},
-        {0, 0, 0},        {65, 145, 177.5L},
-        {65, kMax, 3},    {kMax, 145, 3},
-        {1e2470L, 1, 1},  {1e-4940L, 1e-4940L, 0},
-        {20, 27.9L, 0},   {20, 26.6L, 20},
-        {-65, -145, -3},  {65, 0, 0},
-        {65, 0, 32.5L},   {1.8e2466L, 7.7e2465L, 7.7e2465L},
-    };
     Tally tally;
-    for (const auto& c : cases) tally.Add(ExpectAgreement(c[0], c[1], c[2]));
+    for (const EdgeCaseEngine& e : EdgeCaseEngines())
+        tally.Add(ExpectAgreement(e.stroke, e.rod, e.distance));
     EXPECT_GT(tally.failures, 5);
     EXPECT_GT(tally.deadCentres, 0);
 }
@@ -173,10 +133,12 @@ TEST_F(X87Reference, AgreesBitForBitOnAMillionEngines)
     Tally tally;
     for (int i = 0; i < 1000000; ++i) {
         const bool typed = i % 2 == 0;
-        const Extended stroke = typed ? Typed(20, 200) : Uniform(20, 200);
-        const Extended rod = typed ? Typed(1.2L * stroke, 4 * stroke) : Uniform(1.2L, 4) * stroke;
-        const Extended distance =
-            typed ? Typed(-0.02L * stroke, 1.02L * stroke) : Uniform(-0.02L, 1.02L) * stroke;
+        LengthGenerator& g = lengths_;
+        const Extended stroke = typed ? g.TypedBetween(20, 200) : g.Uniform(20, 200);
+        const Extended rod =
+            typed ? g.TypedBetween(1.2L * stroke, 4 * stroke) : g.Uniform(1.2L, 4) * stroke;
+        const Extended distance = typed ? g.TypedBetween(-0.02L * stroke, 1.02L * stroke)
+                                        : g.Uniform(-0.02L, 1.02L) * stroke;
         tally.Add(ExpectAgreement(stroke, rod, distance));
         if (HasFailure()) return;
     }

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "Exceptions.h"
+#include "Failures.h"
 
 namespace {
 
@@ -14,28 +14,12 @@ constexpr Extended kMax = std::numeric_limits<Extended>::max();
 constexpr Extended kInf = std::numeric_limits<Extended>::infinity();
 constexpr Extended kDenormal = std::numeric_limits<Extended>::denorm_min();
 
-enum class Failure { None, InvalidOp, ZeroDivide, Overflow };
-
 struct Operation {
     const char* name;
     std::function<Extended()> run;
     Failure failure;
     friend void PrintTo(const Operation& row, std::ostream* out) { *out << row.name; }
 };
-
-Failure FailureOf(const std::function<Extended()>& run)
-{
-    try {
-        run();
-        return Failure::None;
-    } catch (const EInvalidOp&) {
-        return Failure::InvalidOp;
-    } catch (const EZeroDivide&) {
-        return Failure::ZeroDivide;
-    } catch (const EOverflow&) {
-        return Failure::Overflow;
-    }
-}
 
 class CheckedOperation : public testing::TestWithParam<Operation> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <locale.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -21,6 +22,7 @@ bool Installed(const char* name)
 struct LocaleCase {
     const char* locale;
     char separator;
+    friend void PrintTo(const LocaleCase& row, std::ostream* out) { *out << row.locale; }
 };
 
 class SeparatorOfLocale : public testing::TestWithParam<LocaleCase> {};
@@ -35,7 +37,13 @@ INSTANTIATE_TEST_SUITE_P(Locales, SeparatorOfLocale,
                          testing::Values(LocaleCase{"C", '.'}, LocaleCase{"C.UTF-8", '.'},
                                          LocaleCase{"en_US.UTF-8", '.'},
                                          LocaleCase{"hu_HU.UTF-8", ','},
-                                         LocaleCase{"de_DE.UTF-8", ','}));
+                                         LocaleCase{"de_DE.UTF-8", ','}),
+                         [](const auto& row) {  // "hu_HU.UTF-8" is named hu_HU_UTF_8
+                             std::string name = row.param.locale;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
 
 TEST(SeparatorOfLocale, MissingLocaleGivesThePoint)
 {

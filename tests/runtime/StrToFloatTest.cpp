@@ -1,24 +1,19 @@
 #include "StrToFloat.h"
 
 #include <gtest/gtest.h>
-#include <locale.h>
-#include <stdlib.h>
+#include <mpfr.h>
 
-#include <cstring>
+#include <cmath>
 #include <random>
 #include <string>
 
 #include "Exceptions.h"
+#include "ExtendedBits.h"
 
 namespace {
 
 const TFormatSettings kPoint{'.'};
 const TFormatSettings kComma{','};
-
-bool SameBits(Extended a, Extended b)
-{
-    return std::memcmp(&a, &b, 10) == 0;
-}
 
 struct Accepted {
     const char* name;
@@ -98,12 +93,41 @@ INSTANTIATE_TEST_SUITE_P(
         Rejected{"NegativeBeyondRange", kPoint, "-1e5000"}),
     [](const auto& row) { return std::string(row.param.name); });
 
-// Random decimal texts must give what glibc's correctly rounded strtold gives,
-// with either separator.
-TEST(StrToFloatRounding, AgreesWithStrtoldOnGeneratedTexts)
+// The nearest extended value to a decimal text, by MPFR: 64 significand bits,
+// the extended exponent range, its denormals, and infinity beyond the largest.
+class MpfrExtended {
+public:
+    MpfrExtended()
+    {
+        mpfr_set_emin(-16444);  // 2^-16445, the least denormal, is 0.5 · 2^-16444
+        mpfr_set_emax(16384);
+        mpfr_init2(value_, 64);
+    }
+    ~MpfrExtended()
+    {
+        mpfr_clear(value_);
+        mpfr_set_emin(mpfr_get_emin_min());
+        mpfr_set_emax(mpfr_get_emax_max());
+    }
+
+    Extended Nearest(const std::string& text)
+    {
+        int rounding = mpfr_strtofr(value_, text.c_str(), nullptr, 10, MPFR_RNDN);
+        rounding = mpfr_check_range(value_, rounding, MPFR_RNDN);
+        mpfr_subnormalize(value_, rounding, MPFR_RNDN);
+        return mpfr_get_ld(value_, MPFR_RNDN);
+    }
+
+private:
+    mpfr_t value_;
+};
+
+// Random decimal texts must give the correctly rounded value, with either
+// separator.
+TEST(StrToFloatRounding, AgreesWithMpfrOnGeneratedTexts)
 {
     std::mt19937_64 random(20261221);
-    const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    MpfrExtended oracle;
     std::uniform_int_distribution<int> digitCount(1, 40), digit(0, 9), exponent(-4960, 4940);
     for (int i = 0; i < 200000; ++i) {
         std::string text;
@@ -119,7 +143,7 @@ TEST(StrToFloatRounding, AgreesWithStrtoldOnGeneratedTexts)
             text += std::to_string(exponent(random) % (random() % 2 ? 30 : 5000));
         }
 
-        const Extended expected = strtold_l(text.c_str(), nullptr, c);
+        const Extended expected = oracle.Nearest(text);
         if (std::isinf(expected)) {
             EXPECT_THROW(StrToFloat(text, kPoint), EConvertError) << text;
             continue;
@@ -129,7 +153,6 @@ TEST(StrToFloatRounding, AgreesWithStrtoldOnGeneratedTexts)
         if (const auto at = commaText.find('.'); at != std::string::npos) commaText[at] = ',';
         ASSERT_TRUE(SameBits(StrToFloat(commaText, kComma), expected)) << commaText;
     }
-    freelocale(c);
 }
 
 TEST(StrToFloatRounding, KeepsAMillionDigits)

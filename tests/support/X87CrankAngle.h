@@ -11,10 +11,9 @@
 #include <cstdint>
 
 #include "CrankAngle.h"
+#include "Failures.h"
 
 namespace x87 {
-
-enum class Failure { None, InvalidOp, ZeroDivide, Overflow };
 
 struct Outcome {
     Failure failure = Failure::None;
