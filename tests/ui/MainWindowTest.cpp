@@ -110,6 +110,7 @@ private slots:
                      form_->palette().color(QPalette::Window));
             // Labels size themselves to their text, which in the substitute
             // font is close to the design's. Label1's line is this program's own.
+            QCOMPARE(label->size(), label->sizeHint());
             if (name != "Label1")
                 QVERIFY(qAbs(label->width() - geometry.width()) <= qMax(2, geometry.width() / 10));
             QVERIFY(label->width() <= geometry.width() + 2);

@@ -61,103 +61,61 @@ private slots:
         const QString invalid = "error: Invalid floating point operation.";
         const TCrankState defaults{65, 145, 3};
 
-        QTest::newRow("defaults, point") << '.' << kAtStart << "65"
-                                         << "145"
-                                         << "3" << none << "22.47" << defaults;
-        QTest::newRow("defaults, comma") << ',' << kAtStart << "65"
-                                         << "145"
-                                         << "3" << none << "22,47" << defaults;
-        QTest::newRow("top dead centre") << '.' << kAtStart << "65"
-                                         << "145"
-                                         << "0" << none << "0" << TCrankState{65, 145, 0};
-        QTest::newRow("bottom dead centre") << '.' << kAtStart << "65"
-                                            << "145"
-                                            << "65" << none << "180" << TCrankState{65, 145, 65};
+        auto row = [](const char* name, char separator, const TCrankState& held,
+                      const QString& loket, const QString& hajt, const QString& tav,
+                      const QStringList& messages, const QString& szog,
+                      const TCrankState& lengths) {
+            QTest::newRow(name) << separator << held << loket << hajt << tav << messages << szog
+                                << lengths;
+        };
+        row("defaults, point", '.', kAtStart, "65", "145", "3", none, "22.47", defaults);
+        row("defaults, comma", ',', kAtStart, "65", "145", "3", none, "22,47", defaults);
+        row("top dead centre", '.', kAtStart, "65", "145", "0", none, "0", TCrankState{65, 145, 0});
+        row("bottom dead centre", '.', kAtStart, "65", "145", "65", none, "180",
+            TCrankState{65, 145, 65});
         // Typed lengths whose rounded cosine lands just beyond ±1.
-        QTest::newRow("typed engine at top dead centre, point")
-            << '.' << kAtStart << "86.4"
-            << "143.5"
-            << "0" << none << "0" << TCrankState{86.4L, 143.5L, 0};
-        QTest::newRow("typed engine at top dead centre, comma")
-            << ',' << kAtStart << "86,4"
-            << "143,5"
-            << "0" << none << "0" << TCrankState{86.4L, 143.5L, 0};
-        QTest::newRow("typed engine at bottom dead centre, point")
-            << '.' << kAtStart << "86.4"
-            << "143.5"
-            << "86.4" << none << "180" << TCrankState{86.4L, 143.5L, 86.4L};
-        QTest::newRow("typed engine at bottom dead centre, comma")
-            << ',' << kAtStart << "86,4"
-            << "143,5"
-            << "86,4" << none << "180" << TCrankState{86.4L, 143.5L, 86.4L};
-        QTest::newRow("half stroke") << '.' << kAtStart << "65"
-                                     << "145"
-                                     << "32.5" << none << "83.57" << TCrankState{65, 145, 32.5L};
-        QTest::newRow("half stroke, comma")
-            << ',' << kAtStart << "65"
-            << "145"
-            << "32,5" << none << "83,57" << TCrankState{65, 145, 32.5L};
-        QTest::newRow("blanks around") << '.' << kAtStart << "  65  "
-                                       << "145 "
-                                       << " 3" << none << "22.47" << defaults;
-        QTest::newRow("exponents and sign") << '.' << kAtStart << "6.5E1"
-                                            << "1.45e+2"
-                                            << "+3" << none << "22.47" << defaults;
-        QTest::newRow("exponent without digits") << '.' << kAtStart << "65E"
-                                                 << "145e"
-                                                 << "3" << none << "22.47" << defaults;
-        QTest::newRow("separator alone is zero") << '.' << kAtStart << "65"
-                                                 << "145"
-                                                 << "." << none << "0" << TCrankState{65, 145, 0};
-
+        row("typed engine at top dead centre, point", '.', kAtStart, "86.4", "143.5", "0", none,
+            "0", TCrankState{86.4L, 143.5L, 0});
+        row("typed engine at top dead centre, comma", ',', kAtStart, "86,4", "143,5", "0", none,
+            "0", TCrankState{86.4L, 143.5L, 0});
+        row("typed engine at bottom dead centre, point", '.', kAtStart, "86.4", "143.5", "86.4",
+            none, "180", TCrankState{86.4L, 143.5L, 86.4L});
+        row("typed engine at bottom dead centre, comma", ',', kAtStart, "86,4", "143,5", "86,4",
+            none, "180", TCrankState{86.4L, 143.5L, 86.4L});
+        row("half stroke", '.', kAtStart, "65", "145", "32.5", none, "83.57",
+            TCrankState{65, 145, 32.5L});
+        row("half stroke, comma", ',', kAtStart, "65", "145", "32,5", none, "83,57",
+            TCrankState{65, 145, 32.5L});
+        row("blanks around", '.', kAtStart, "  65  ", "145 ", " 3", none, "22.47", defaults);
+        row("exponents and sign", '.', kAtStart, "6.5E1", "1.45e+2", "+3", none, "22.47", defaults);
+        row("exponent without digits", '.', kAtStart, "65E", "145e", "3", none, "22.47", defaults);
+        row("separator alone is zero", '.', kAtStart, "65", "145", ".", none, "0",
+            TCrankState{65, 145, 0});
         // A failed conversion keeps the held value and stops the reading; the
         // angle comes from what is held.
-        QTest::newRow("comma in point settings keeps the held distance")
-            << '.' << kAfterDefaults << "70"
-            << "145"
-            << "3,5" << input << "21.49" << TCrankState{70, 145, 3};
-        QTest::newRow("point in comma settings")
-            << ',' << kAfterDefaults << "70"
-            << "145"
-            << "3.5" << input << "21,49" << TCrankState{70, 145, 3};
-        QTest::newRow("boxes after the failing one are not read")
-            << '.' << kAfterDefaults << "x"
-            << "999"
-            << "0" << input << "22.47" << defaults;
-        QTest::newRow("sign alone") << '.' << kAfterDefaults << "65"
-                                    << "-"
-                                    << "0" << input << "22.47" << defaults;
-        QTest::newRow("empty stroke at start: message, then invalid operation")
-            << '.' << kAtStart << ""
-            << "145"
-            << "3" << (input + QStringList{invalid}) << before << kAtStart;
-        QTest::newRow("empty rod at start gives 0") << '.' << kAtStart << "65"
-                                                    << ""
-                                                    << "3" << input << "0" << TCrankState{65, 0, 0};
-
+        row("comma in point settings keeps the held distance", '.', kAfterDefaults, "70", "145",
+            "3,5", input, "21.49", TCrankState{70, 145, 3});
+        row("point in comma settings", ',', kAfterDefaults, "70", "145", "3.5", input, "21,49",
+            TCrankState{70, 145, 3});
+        row("boxes after the failing one are not read", '.', kAfterDefaults, "x", "999", "0", input,
+            "22.47", defaults);
+        row("sign alone", '.', kAfterDefaults, "65", "-", "0", input, "22.47", defaults);
+        row("empty stroke at start: message, then invalid operation", '.', kAtStart, "", "145", "3",
+            (input + QStringList{invalid}), before, kAtStart);
+        row("empty rod at start gives 0", '.', kAtStart, "65", "", "3", input, "0",
+            TCrankState{65, 0, 0});
         // Failures of the computation reach the report; szog keeps its text.
-        QTest::newRow("beyond bottom dead centre")
-            << '.' << kAtStart << "65"
-            << "145"
-            << "70" << QStringList{invalid} << before << TCrankState{65, 145, 70};
-        QTest::newRow("no stroke") << '.' << kAtStart << "0"
-                                   << "145"
-                                   << "3" << QStringList{"error: Floating point division by zero."}
-                                   << before << TCrankState{0, 145, 3};
-        QTest::newRow("pin on the crank axis")
-            << '.' << kAtStart << "65"
-            << "145"
-            << "177.5" << QStringList{"error: Floating point division by zero."} << before
-            << TCrankState{65, 145, 177.5L};
-        QTest::newRow("lengths beyond the extended squares")
-            << '.' << kAtStart << "65"
-            << "1e2470"
-            << "3" << QStringList{"error: Floating point overflow."} << before
-            << TCrankState{65, 1e2470L, 3};
-        QTest::newRow("beyond the extended range is no number")
-            << '.' << kAfterDefaults << "1e5000"
-            << "145"
-            << "3" << input << "22.47" << defaults;
+        row("beyond bottom dead centre", '.', kAtStart, "65", "145", "70", QStringList{invalid},
+            before, TCrankState{65, 145, 70});
+        row("no stroke", '.', kAtStart, "0", "145", "3",
+            QStringList{"error: Floating point division by zero."}, before, TCrankState{0, 145, 3});
+        row("pin on the crank axis", '.', kAtStart, "65", "145", "177.5",
+            QStringList{"error: Floating point division by zero."}, before,
+            TCrankState{65, 145, 177.5L});
+        row("lengths beyond the extended squares", '.', kAtStart, "65", "1e2470", "3",
+            QStringList{"error: Floating point overflow."}, before, TCrankState{65, 1e2470L, 3});
+        row("beyond the extended range is no number", '.', kAfterDefaults, "1e5000", "145", "3",
+            input, "22.47", defaults);
     }
 
     void command()
@@ -235,12 +193,15 @@ private slots:
         QCOMPARE(CrankState.AngleRounded, 22.47L);
     }
 
+    // Spelt here by code points, so that a look-alike character in the
+    // program's text shows: ő is U+0151, not õ or ö.
     void inputMessageIsTheWholeText()
     {
+        const QString expected = QString::fromUtf16(
+            u"Csak sz\u00E1mot adj meg!  Elk\u00E9pzelhet\u0151 az is, hogy a tizedes pontokat "
+            u"tizedes vessz\u0151kre kellene \u00E1t\u00EDrni vagy ford\u00EDtva.");
+        QCOMPARE(NumberInputMessage, expected);
         QCOMPARE(NumberInputMessage.size(), 113);
-        QVERIFY(NumberInputMessage.startsWith(QString::fromUtf8("Csak számot adj meg!  Elk")));
-        QVERIFY(NumberInputMessage.contains(QChar(0x0151)));  // ő
-        QVERIFY(NumberInputMessage.endsWith(QString::fromUtf8("vagy fordítva.")));
     }
 
     // Text nobody could type still only gives the message.
