@@ -1,38 +1,73 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing the calculator need on Debian 12,
-# and the locales the tests switch between. Installs nothing already there.
+# Installs the Debian 12 packages that one of the project's commands needs,
+# and nothing already there:
+#
+#   install-deps.sh run       building and running the calculator
+#   install-deps.sh package   that, and making and checking the Debian package
+#   install-deps.sh test      that, and every test, benchmark and fuzzer, with
+#                             the locales the tests switch between
+#
+# As root it installs straight away; as another user through sudo; without
+# sudo it says what to install and stops.
 set -euo pipefail
 
-packages=(
-    build-essential cmake
-    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-liberation
-    locales
-    # the end-to-end test: a real X server, a window manager, real key presses
-    xvfb xauth openbox xdotool xclip x11-utils imagemagick
+profile=${1:-run}
+run=(build-essential cmake qt6-base-dev fonts-liberation)
+package=(dpkg-dev lintian debootstrap)
+test=(
+    libgtest-dev libgmock-dev libbenchmark-dev locales
+    # the end-to-end tests: real X and Wayland servers, a window manager, real key presses
+    xvfb xauth openbox xdotool xclip x11-utils imagemagick weston xwayland
     desktop-file-utils appstream man-db
-    # benchmarks, the accuracy report and the fuzzers
+    # benchmarks, the accuracy report, the conversion oracle and the fuzzers
     libmpfr-dev libx11-dev python3 clang-14 libclang-rt-14-dev
 )
+case $profile in
+    run) wanted=("${run[@]}") ;;
+    package) wanted=("${run[@]}" "${package[@]}") ;;
+    test) wanted=("${run[@]}" "${package[@]}" "${test[@]}") ;;
+    *)
+        echo "usage: install-deps.sh run|package|test" >&2
+        exit 2
+        ;;
+esac
 
 missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-        missing+=("$package")
+for name in "${wanted[@]}"; do
+    dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q 'install ok installed' ||
+        missing+=("$name")
 done
+locales=()
+if [ "$profile" = test ]; then
+    for locale in en_US.UTF-8 hu_HU.UTF-8 de_DE.UTF-8; do
+        locale -a 2>/dev/null | grep -qix "${locale/UTF-8/utf8}" || locales+=("$locale")
+    done
+fi
+[ ${#missing[@]} -eq 0 ] && [ ${#locales[@]} -eq 0 ] && exit 0
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-if [ ${#missing[@]} -gt 0 ]; then
-    $sudo apt-get update -q
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+# env carries DEBIAN_FRONTEND past sudo, which resets the environment.
+as_root=(env DEBIAN_FRONTEND=noninteractive)
+if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+        needs="${missing[*]}${locales:+ ${locales[*]}}"
+        echo "Setting up needs root to install ${needs# }: run 'bash $0 $profile' as root, or install sudo, then try again." >&2
+        exit 1
+    fi
+    as_root=(sudo env DEBIAN_FRONTEND=noninteractive)
 fi
 
-for locale in en_US.UTF-8 hu_HU.UTF-8 de_DE.UTF-8; do
-    if ! locale -a 2>/dev/null | grep -qix "${locale/UTF-8/utf8}"; then
-        $sudo sed -i "s/^# *\(${locale} UTF-8\)/\1/" /etc/locale.gen
-        generate=1
-    fi
-done
-if [ -n "${generate:-}" ]; then $sudo locale-gen >/dev/null; fi
+if [ ${#missing[@]} -gt 0 ]; then
+    "${as_root[@]}" apt-get update -q >/dev/null
+    echo "Installing ${#missing[@]} packages for '$profile', with what they need:"
+    echo "    ${missing[*]}"
+    "${as_root[@]}" apt-get install --no-install-recommends --assume-no "${missing[@]}" 2>/dev/null |
+        grep -E 'newly installed|^Need to get|^After this operation' | sed 's/^/    /' || true
+    "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+if [ ${#locales[@]} -gt 0 ]; then
+    for locale in "${locales[@]}"; do
+        "${as_root[@]}" sed -i "s/^# *\(${locale} UTF-8\)/\1/" /etc/locale.gen
+    done
+    "${as_root[@]}" locale-gen >/dev/null
+fi

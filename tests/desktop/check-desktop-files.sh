@@ -31,12 +31,14 @@ check "program in bin" test -x "$stage/usr/bin/Tenkaro-13"
 check "desktop entry" test -f "$stage/usr/share/applications/$id.desktop"
 check "metainfo" test -f "$stage/usr/share/metainfo/$id.metainfo.xml"
 check "icon in hicolor" test -f "$stage/usr/share/icons/hicolor/32x32/apps/$id.png"
-check "man page" test -f "$stage/usr/share/man/man1/Tenkaro-13.1"
+check "man page, compressed" test -f "$stage/usr/share/man/man1/Tenkaro-13.1.gz"
+check "copyright" test -f "$stage/usr/share/doc/tenkaro-13/copyright"
+check "Debian changelog, compressed" gzip -t "$stage/usr/share/doc/tenkaro-13/changelog.Debian.gz"
 check "desktop-file-validate" desktop-file-validate "$stage/usr/share/applications/$id.desktop"
 check "appstreamcli validate" appstreamcli validate --no-net --pedantic \
     "$stage/usr/share/metainfo/$id.metainfo.xml"
 check "man page renders cleanly" bash -c \
-    "man --warnings -l '$stage/usr/share/man/man1/Tenkaro-13.1' 2>&1 >/dev/null | (! grep .)"
+    "man --warnings -l '$stage/usr/share/man/man1/Tenkaro-13.1.gz' 2>&1 >/dev/null | (! grep .)"
 check "icon is 32 x 32" bash -c \
     "[ \"\$(identify -format '%wx%h' '$stage/usr/share/icons/hicolor/32x32/apps/$id.png')\" = 32x32 ]"
 

@@ -1,0 +1,31 @@
+# The Debian package, made by CPack's DEB generator: cpack -G DEB in the build
+# folder. Depends comes from dpkg-shlibdeps, plus what the program loads by
+# name at run time: the face its design is drawn in.
+set(CPACK_PACKAGE_NAME tenkaro-13)
+set(CPACK_PACKAGE_VENDOR "The Tenkaro-13 developers")
+set(CPACK_PACKAGE_CONTACT ${TENKARO_MAINTAINER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "crank angle calculator for engine builders")
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_SECTION math)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${TENKARO_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation)
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Type the stroke, the connecting-rod length and how far the piston stands
+below top dead centre, in millimetres; on OK the window shows the crank
+angle from top dead centre to hundredths of a degree, the same on either
+side of it. Every step is computed in 80-bit extended precision.
+.
+The window and its messages are in Hungarian.")
+
+# Not uploaded to Debian, so its first changelog entry closes no ITP bug.
+install(FILES packaging/lintian-overrides
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME tenkaro-13)
+
+include(CPack)

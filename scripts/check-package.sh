@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Proves the package's Depends line on a fresh machine: makes a minimal Debian
+# 12 root (debootstrap minbase), installs the package there with apt-get and
+# nothing else, not even its Recommends, and runs the installed program in it
+# against an X server and window manager on this machine: the window must map,
+# Enter must give 22.47, and Alt+F4 must end it with exit code 0. Needs root.
+#
+#   check-package.sh [PACKAGE]   (default: what scripts/package.sh made)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh test
+deb=$(realpath "${1:-$(ls build/package/tenkaro-13_*.deb)}")
+mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
+
+root=$(mktemp -d /tmp/tenkaro-root.XXXXXX)
+chmod 755 "$root"  # apt in the root downloads as its own user
+work=$(mktemp -d)
+cleanup() {
+    [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
+    [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null || true
+    [ -n "${xserver:-}" ] && kill "$xserver" 2>/dev/null || true
+    for mounted in tmp/.X11-unix dev proc; do umount "$root/$mounted" 2>/dev/null || true; done
+    rm -rf "$root" "$work"
+}
+trap cleanup EXIT
+
+echo "=== debootstrap --variant=minbase bookworm"
+debootstrap --variant=minbase bookworm "$root" "$mirror" >"$work/debootstrap.log" 2>&1 ||
+    { tail -20 "$work/debootstrap.log"; exit 1; }
+mount -t proc proc "$root/proc"
+mount --bind /dev "$root/dev"
+cp "$deb" "$root/tmp/"
+before=$(chroot "$root" dpkg-query -W -f='.\n' | wc -l)
+
+echo "=== apt-get install ./$(basename "$deb")"
+chroot "$root" apt-get update -q >"$work/update.log" 2>&1
+chroot "$root" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -q --no-install-recommends "./tmp/$(basename "$deb")" >"$work/apt.log" 2>&1 ||
+    { tail -20 "$work/apt.log"; exit 1; }
+grep -E 'newly installed|^Need to get|^After this operation' "$work/apt.log" || true
+echo "packages in the root: $before before, $(chroot "$root" dpkg-query -W -f='.\n' | wc -l) after"
+
+# An X server and a window manager here; the program in the root reaches
+# them through the server's socket.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xserver=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(head -n1 "$work/display")"
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm=$!
+mkdir -p "$root/tmp/.X11-unix"
+mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
+
+chroot "$root" env -i DISPLAY="$DISPLAY" LC_ALL=C.UTF-8 HOME=/root /usr/bin/Tenkaro-13 \
+    >"$work/app.log" 2>&1 &
+app=$!
+window=""
+for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --name '^Tenkaro-13$' 2>/dev/null | head -n1 || true)
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || { echo "FAIL: the installed program's window did not map"; cat "$work/app.log"; exit 1; }
+echo "the window mapped: $(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')"
+xdotool windowactivate --sync "$window" 2>/dev/null || true
+sleep 0.5
+xdotool key Return
+sleep 0.3
+xdotool key Tab Tab Tab  # to szog, selecting the result
+printf '' | xclip -selection clipboard
+xdotool key --clearmodifiers ctrl+c
+result=""
+for _ in $(seq 50); do
+    result=$(xclip -o -selection clipboard 2>/dev/null || true)
+    [ -n "$result" ] && break
+    sleep 0.1
+done
+echo "Enter gives: $result"
+xdotool key --clearmodifiers alt+F4
+code=0
+wait "$app" || code=$?
+app=""
+echo "exit code after Alt+F4: $code"
+[ "$result" = "22.47" ] && [ "$code" -eq 0 ] || { cat "$work/app.log"; exit 1; }
+echo "check-package: the installed package works"
