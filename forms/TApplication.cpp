@@ -1,8 +1,10 @@
 #include "TApplication.h"
 
 #include <QFileInfo>
+#include <QStringList>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "Dialogs.h"
 #include "TForm.h"
@@ -14,28 +16,41 @@ TApplication theApplication;
 // The program's name while the toolkit starts, for the sentence below.
 QByteArray startingProgram;
 
+// What Qt says while it starts: passed on once the window can open, but not
+// when it cannot, where one sentence of ours says all there is.
+QStringList startMessages;
+
+bool Set(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+// The display the window was to open on, as a person would name it.
+QString DisplayName()
+{
+    if (qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QStringLiteral("wayland")) ||
+        !Set("DISPLAY")) {
+        const QString name = qEnvironmentVariable("WAYLAND_DISPLAY");
+        return QStringLiteral("the Wayland display ") +
+               (name.isEmpty() ? QStringLiteral("wayland-0") : name);
+    }
+    return QStringLiteral("the X display ") + qEnvironmentVariable("DISPLAY");
+}
+
 // Qt ends a program it cannot give a window with an abort and a core dump;
 // this ends it with a plain sentence instead.
 [[noreturn]] void CannotOpenWindow(const QString& reason)
 {
-    std::fprintf(stderr, "%s: cannot open the window: %s\n", startingProgram.constData(),
+    std::fprintf(stderr, "%s: cannot open the window: %s.\n", startingProgram.constData(),
                  qPrintable(reason));
     std::exit(1);
 }
 
-void ReportStartFailure(QtMsgType type, const QMessageLogContext&, const QString& message)
+void NoteStartMessage(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
-    if (type == QtFatalMsg) CannotOpenWindow(message.section('\n', 0, 0));
-    if (type != QtDebugMsg && type != QtInfoMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
-bool DisplayNamed()
-{
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        const char* value = std::getenv(variable);
-        if (value && *value) return true;
-    }
-    return false;
+    if (type == QtFatalMsg) CannotOpenWindow(DisplayName() + QStringLiteral(" cannot be reached"));
+    if (type != QtDebugMsg && type != QtInfoMsg) startMessages << message;
 }
 
 }  // namespace
@@ -46,11 +61,18 @@ void TApplication::Initialize(char* programPath)
 {
     argv_[0] = programPath;
     startingProgram = QFileInfo(QString::fromLocal8Bit(programPath)).fileName().toLocal8Bit();
-    if (!DisplayNamed()) CannotOpenWindow(QStringLiteral("no display is set (DISPLAY is empty)"));
+    if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("QT_QPA_PLATFORM"))
+        CannotOpenWindow(QStringLiteral("no display is set (DISPLAY is empty)"));
+    // Under Wayland the window goes through Xwayland where it can: only X11
+    // lets a window stand at its designed place and centre its message boxes
+    // on the screen. A platform the user names still wins.
+    if (!Set("QT_QPA_PLATFORM") && Set("DISPLAY")) qputenv("QT_QPA_PLATFORM", "xcb");
 
-    const QtMessageHandler previous = qInstallMessageHandler(ReportStartFailure);
+    const QtMessageHandler previous = qInstallMessageHandler(NoteStartMessage);
     qt_ = std::make_unique<QApplication>(argc_, argv_);
     qInstallMessageHandler(previous);
+    for (const QString& message : std::exchange(startMessages, {}))
+        std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
 void TApplication::Run()

@@ -239,5 +239,12 @@ message=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" 2>&1) || code=$?
 check "no display: exit code" 1 "$code"
 check "no display: says so" 1 "$(grep -c 'cannot open the window' <<<"$message")"
 
+# A display that cannot be opened: one sentence of ours that names it.
+code=0
+message=$(DISPLAY=:59 "$program" 2>&1) || code=$?
+check "unreachable display: exit code" 1 "$code"
+check "unreachable display: one sentence that names it" \
+    "Tenkaro-13: cannot open the window: the X display :59 cannot be reached." "$message"
+
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]

@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# The real program under a Wayland compositor, as on Debian 12's default
+# desktop: sway on its headless backend, with Xwayland, keys typed through the
+# Wayland virtual-keyboard protocol (wtype). The window must appear, Enter must
+# give 22.47, a message box must appear and close, and closing the window must
+# end the program with exit code 0.
+#
+#   run-wayland.sh PROGRAM
+#
+# sway will not run as root, so as root it runs as nobody, and lets root reach
+# its Xwayland.
+set -euo pipefail
+
+program=$(realpath "$1")
+failures=0
+passes=0
+check() {  # check NAME EXPECTED ACTUAL
+    if [ "$2" == "$3" ]; then
+        passes=$((passes + 1))
+        echo "PASS   : $1"
+    else
+        failures=$((failures + 1))
+        echo "FAIL!  : $1"
+        echo "   expected: $2"
+        echo "   actual:   $3"
+    fi
+}
+
+compositor_user=()
+[ "$(id -u)" -eq 0 ] && compositor_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+work=$(mktemp -d)
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+[ "$(id -u)" -eq 0 ] && chown nobody:nogroup "$XDG_RUNTIME_DIR"
+cleanup() {
+    [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
+    [ -n "${compositor:-}" ] && kill "$compositor" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+printf 'xwayland enable\noutput HEADLESS-1 resolution 1024x768\n' >"$work/sway.config"
+chmod 644 "$work/sway.config"
+chmod 755 "$work"
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+sockets_before=$(ls /tmp/.X11-unix 2>/dev/null || true)
+WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+    "${compositor_user[@]}" env HOME="$work" sway -c "$work/sway.config" >"$work/sway.log" 2>&1 &
+compositor=$!
+for _ in $(seq 100); do
+    WAYLAND_DISPLAY=$(ls "$XDG_RUNTIME_DIR" 2>/dev/null | grep -m1 '^wayland-[0-9]*$' || true)
+    x=$(comm -13 <(echo "$sockets_before") <(ls /tmp/.X11-unix 2>/dev/null) | head -n1)
+    [ -n "$WAYLAND_DISPLAY" ] && [ -n "$x" ] && break
+    sleep 0.05
+done
+[ -n "$WAYLAND_DISPLAY" ] && [ -n "$x" ] || { echo "FAIL!  : sway did not start"; cat "$work/sway.log"; exit 1; }
+export WAYLAND_DISPLAY DISPLAY=":${x#X}" XDG_SESSION_TYPE=wayland
+export SWAYSOCK
+SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock)
+# Xwayland admits the compositor's own user; let this one in too.
+for _ in $(seq 100); do
+    "${compositor_user[@]}" env DISPLAY="$DISPLAY" xhost "+si:localuser:$(id -un)" >/dev/null 2>&1 &&
+        break
+    sleep 0.05
+done
+
+windows() { swaymsg -t get_tree | grep -c '"name": "Tenkaro-13"' || true; }
+wait_windows() {  # wait_windows COUNT
+    for _ in $(seq 100); do
+        [ "$(windows)" -eq "$1" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+# Each call is a new virtual keyboard; a modifier first lets the client take
+# in its keymap before the keys that count.
+keys() {
+    wtype -M shift -m shift -s 200 "$@"
+    sleep 0.3
+}
+copy() {  # what Ctrl+C in the focused control puts on the clipboard
+    printf '' | xclip -selection clipboard
+    keys -M ctrl c -m ctrl
+    local text=""
+    for _ in $(seq 50); do
+        text=$(xclip -o -selection clipboard 2>/dev/null || true)
+        [ -n "$text" ] && break
+        sleep 0.1
+    done
+    printf '%s' "$text"
+}
+
+LC_ALL=C.UTF-8 "$program" >"$work/app.log" 2>&1 &
+app=$!
+if wait_windows 1; then
+    check "the window appears" 1 1
+    check "it goes through Xwayland" 1 "$(swaymsg -t get_tree | grep -c '"shell": "xwayland"')"
+    keys -k Return -s 200 -k Tab -k Tab -k Tab  # OK, then to szog
+    check "Enter gives the angle" "22.47" "$(copy)"
+
+    keys -k Tab -k Tab -s 100 x -s 100 -k Return  # loket, "x", OK
+    if wait_windows 2; then
+        check "a box that holds no number brings the message box" 2 2
+        keys -k Return
+        wait_windows 1 || true
+        check "Enter closes the message box" 1 "$(windows)"
+    else
+        check "a box that holds no number brings the message box" 2 "$(windows)"
+    fi
+
+    swaymsg kill >/dev/null  # the compositor asks the window to close
+    code=0
+    wait "$app" || code=$?
+    app=""
+    check "closing the window ends the program with exit code 0" 0 "$code"
+else
+    check "the window appears" 1 0
+    cat "$work/app.log"
+fi
+
+echo "$passes passed, $failures failed"
+[ "$failures" -eq 0 ]
