@@ -6,6 +6,9 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <optional>
+
+#include "WindowFrame.h"
 
 TMessageBox::TMessageBox(QMessageBox::Icon icon, const QString& caption, const QString& text)
 {
@@ -20,6 +23,8 @@ TMessageBox::TMessageBox(QMessageBox::Icon icon, const QString& caption, const Q
     // A message box has a title and a close button, nothing to minimise or maximise.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
+    framingWatch_.setInterval(20);
+    connect(&framingWatch_, &QTimer::timeout, this, &TMessageBox::FollowFrame);
 }
 
 QString TMessageBox::AsText() const
@@ -49,39 +54,35 @@ QMargins FrameMargins(const QWidget& window)
 
 }  // namespace
 
-// The window manager frames the box only once it is shown. Until then the
-// frame of the window the box stands over is the best guess of its own; as
-// soon as the box's real frame is known and differs, it is centred again.
+// The window manager frames the box only once it is shown. Asked, it tells
+// the frame before; else the frame of the window the box stands over is the
+// best guess. Qt tells no event when the real frame appears, and a window
+// manager busy framing the box may pass over a move asked meanwhile, so for a
+// second the box keeps itself centred by its real frame.
 void TMessageBox::showEvent(QShowEvent* event)
 {
     QMessageBox::showEvent(event);
     const QWidget* under = QApplication::activeWindow();
-    CentreFrame(under && under != this ? FrameMargins(*under) : FrameMargins(*this));
+    const QMargins guess = under && under != this ? FrameMargins(*under) : QMargins();
+    CentreFrame(RequestFrameExtents(*this).value_or(guess));
+    framingChecks_ = 0;
+    framingWatch_.start();
 }
 
-bool TMessageBox::event(QEvent* event)
+void TMessageBox::FollowFrame()
 {
-    const bool handled = QMessageBox::event(event);
-    switch (event->type()) {
-        case QEvent::Move:
-        case QEvent::WindowActivate:
-        case QEvent::Paint:
-            if (const QMargins frame = FrameMargins(*this);
-                frame != centredFor_ && frame != QMargins())
-                CentreFrame(frame);
-            break;
-        default:
-            break;
-    }
-    return handled;
+    constexpr int kChecks = 50;  // of 20 ms
+    if (const std::optional<QMargins> frame = FrameExtents(*this)) CentreFrame(*frame);
+    if (++framingChecks_ >= kChecks) framingWatch_.stop();
 }
 
 void TMessageBox::CentreFrame(const QMargins& margins)
 {
-    centredFor_ = margins;
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return;
-    QRect frame = geometry().marginsAdded(margins);
+    QRect frame = QRect(QPoint(), size()).marginsAdded(margins);
     frame.moveCenter(screen->availableGeometry().center());
-    if (frame.topLeft() != frameGeometry().topLeft()) move(frame.topLeft());
+    // Placed by its client area: Qt's own idea of the frame may be out of date.
+    const QPoint client = frame.topLeft() + QPoint(margins.left(), margins.top());
+    if (client != geometry().topLeft()) setGeometry(QRect(client, size()));
 }

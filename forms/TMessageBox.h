@@ -2,6 +2,7 @@
 
 #include <QMargins>
 #include <QMessageBox>
+#include <QTimer>
 
 // The box behind ShowMessage and the failure report: one "OK" that Enter and
 // Escape press, centred on the screen, and Ctrl+C copies the whole box as text.
@@ -15,7 +16,6 @@ public:
     QString AsText() const;
 
 protected:
-    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -23,6 +23,9 @@ private:
     // Moves the box so that its frame, the given margins around it, stands in
     // the middle of the screen.
     void CentreFrame(const QMargins& frame);
+    // Centres the box by the window manager's frame, once it is known.
+    void FollowFrame();
 
-    QMargins centredFor_;  // the frame the box was last centred by
+    QTimer framingWatch_;
+    int framingChecks_ = 0;
 };

@@ -129,7 +129,7 @@ run_case() {  # run_case LOCALE SEPARATOR
         import -window root "$artifacts/message-$locale.png"
         # Centred once the window manager has framed the box and made it active.
         local centred
-        for _ in $(seq 20); do
+        for _ in $(seq 40); do
             centred=$(frame_centred "$(message_box)")
             [ "$centred" == 1 ] && break
             sleep 0.05

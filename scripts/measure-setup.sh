@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Measures what the README's two commands install on a fresh minimal Debian 12
+# (debootstrap minbase, plus git): packages, download, disk and time for each
+# of `install-deps.sh run` and `install-deps.sh test`, and how set-up behaves
+# for a user without sudo and for one with it. Needs root and apt's network.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh package  # debootstrap
+mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
+root=$(mktemp -d /tmp/tenkaro-setup.XXXXXX)
+chmod 755 "$root"
+cleanup() {
+    for mounted in dev proc; do umount "$root/$mounted" 2>/dev/null || true; done
+    rm -rf "$root"
+}
+trap cleanup EXIT
+
+debootstrap --variant=minbase --include=git,ca-certificates bookworm "$root" "$mirror" >/dev/null
+mount -t proc proc "$root/proc"
+mount --bind /dev "$root/dev"
+git clone -q . "$root/src"
+chroot "$root" apt-get update -q >/dev/null
+
+packages() { chroot "$root" dpkg-query -W -f='.\n' | wc -l; }
+used_mb() { du -sm --exclude=/src --exclude=/proc --exclude=/dev "$root" | cut -f1; }
+
+# A user with neither root nor sudo: one sentence, a non-zero exit, nothing installed.
+chroot "$root" useradd -m builder
+code=0
+said=$(chroot "$root" su builder -c 'cd /src && bash scripts/install-deps.sh run' 2>&1) || code=$?
+echo "no root, no sudo: exit $code: $said"
+
+for profile in run test; do
+    before=$(packages)
+    disk=$(used_mb)
+    start=$(date +%s)
+    chroot "$root" bash -c "cd /src && bash scripts/install-deps.sh $profile" >"$root/setup-$profile.log" 2>&1
+    seconds=$(($(date +%s) - start))
+    echo "install-deps.sh $profile: $(($(packages) - before)) packages, $((($(used_mb) - disk))) MB more on disk, ${seconds} s"
+    grep -E 'Need to get' "$root/setup-$profile.log" | sed 's/^ */    /' || true
+    if [ "$profile" = run ]; then
+        start=$(date +%s)
+        chroot "$root" bash -c 'cd /src && cmake --preset release >/dev/null &&
+            cmake --build --preset release -j "$(nproc)" >/dev/null'
+        echo "    then the release build: $(($(date +%s) - start)) s"
+        chroot "$root" apt-get install -y -q sudo >/dev/null
+    fi
+done
+
+# With sudo: installs, and debconf keeps its non-interactive frontend.
+echo 'builder ALL=(ALL) NOPASSWD: ALL' >"$root/etc/sudoers.d/builder"
+chroot "$root" apt-get remove -y -q fonts-liberation >/dev/null
+code=0
+chroot "$root" su builder -c 'cd /src && bash scripts/install-deps.sh run' >"$root/sudo.log" 2>&1 || code=$?
+echo "with sudo: exit $code; debconf frontend complaints: $(grep -c 'unable to initialize frontend' "$root/sudo.log" || true)"
