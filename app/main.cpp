@@ -1,5 +1,4 @@
 #include <QGuiApplication>
-#include <QIcon>
 
 #include "FloatEnvironment.h"
 #include "FormatSettings.h"
@@ -12,7 +11,7 @@ int main(int /*argc*/, char* argv[])
     GetFormatSettings();
 
     Application->Initialize(argv[0]);
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/tenkaro-13.png")));
+    Application->SetIcon(QStringLiteral(":/tenkaro-13.png"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tenkaro.tenkaro13"));
     Application->CreateForm(Form1);
     Application->Run();

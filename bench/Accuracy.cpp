@@ -99,8 +99,8 @@ int main(int argc, char* argv[])
 {
     SetArithmeticEnvironment();
     const std::size_t unit = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 60000;
-    LengthGenerator lengths(2026);
-    auto uniform = [&] { return lengths.Unit(); };
+    LengthGenerator generator(2026);
+    auto uniform = [&] { return generator.Unit(); };
     // A length as typed to so many decimals; every bit kept where decimals < 0.
     auto typed = [](Extended value, int decimals) {
         return decimals < 0 ? value : LengthGenerator::AsTyped(value, decimals);

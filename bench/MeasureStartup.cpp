@@ -1,11 +1,14 @@
 // Starts a program again and again in the X server named by DISPLAY (with no
 // window manager, so its windows are the root's children), and measures the
-// time from launch to its window titled TITLE being mapped, and the program's
-// peak resident memory after it is closed through WM_DELETE_WINDOW.
+// time from launch to its window titled TITLE being mapped, the program's peak
+// resident memory after it is closed through WM_DELETE_WINDOW, and, with the
+// first-frame shim named by FIRST_FRAME_SHIM preloaded into it, the time to
+// its first painted frame.
 //
 //   measure-startup RUNS TITLE PROGRAM
 //
-// Prints one line per run: milliseconds and MiB.
+// Prints one line per run: milliseconds to the map, MiB, milliseconds to the
+// first frame (0 without the shim).
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <sys/resource.h>
@@ -16,6 +19,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -60,9 +66,16 @@ int main(int argc, char* argv[])
 
     for (int run = 0; run < runs; ++run) {
         XSync(display, True);  // forget earlier runs' events
+        const char* shim = std::getenv("FIRST_FRAME_SHIM");
+        const std::string frameFile = "/tmp/first-frame." + std::to_string(getpid());
+        std::remove(frameFile.c_str());
         const auto start = std::chrono::steady_clock::now();
         const pid_t child = fork();
         if (child == 0) {
+            if (shim) {
+                setenv("LD_PRELOAD", shim, 1);
+                setenv("TENKARO_FIRST_FRAME", frameFile.c_str(), 1);
+            }
             execl(argv[3], argv[3], static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -76,11 +89,23 @@ int main(int argc, char* argv[])
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();
+        double frameMs = 0;
+        for (int wait = 0; shim && wait < 500 && frameMs == 0; ++wait) {
+            long long nanoseconds = 0;
+            if (std::ifstream(frameFile) >> nanoseconds) {
+                const auto frame =
+                    std::chrono::steady_clock::time_point(std::chrono::nanoseconds(nanoseconds));
+                frameMs = std::chrono::duration<double, std::milli>(frame - start).count();
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+        std::remove(frameFile.c_str());
         Close(display, shown);
         int status = 0;
         rusage usage{};
         wait4(child, &status, 0, &usage);
-        std::printf("%.2f %.2f\n", ms, static_cast<double>(usage.ru_maxrss) / 1024.0);
+        std::printf("%.2f %.2f %.2f\n", ms, static_cast<double>(usage.ru_maxrss) / 1024.0, frameMs);
         std::fflush(stdout);
     }
     XCloseDisplay(display);

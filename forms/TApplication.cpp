@@ -1,9 +1,12 @@
 #include "TApplication.h"
 
+#include <QEvent>
 #include <QFileInfo>
+#include <QIcon>
 #include <QStringList>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <utility>
 
 #include "Dialogs.h"
@@ -53,6 +56,35 @@ void NoteStartMessage(QtMsgType type, const QMessageLogContext&, const QString& 
     if (type != QtDebugMsg && type != QtInfoMsg) startMessages << message;
 }
 
+// Runs a function once, after the first paint of a window has reached the
+// screen, and then goes.
+class FirstPaint : public QObject {
+public:
+    FirstPaint(QObject* window, std::function<void()> then)
+        : QObject(window), then_(std::move(then))
+    {
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            // Queued: the painted frame is sent before the loop takes this up.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    then_();
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
+};
+
 }  // namespace
 
 TApplication* Application = &theApplication;
@@ -75,9 +107,27 @@ void TApplication::Initialize(char* programPath)
         std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
+TApplication::DesignFaceAsDefault::DesignFaceAsDefault() : previous_(QApplication::font())
+{
+    QApplication::setFont(TForm::DesignFace());
+}
+
+TApplication::DesignFaceAsDefault::~DesignFaceAsDefault()
+{
+    QApplication::setFont(previous_);
+}
+
 void TApplication::Run()
 {
     if (!mainForm_) return;
+    if (!iconPath_.isEmpty()) {
+        // After the window's first frame: reading the picture loads Qt's image
+        // plugins, which would hold that frame back.
+        const QString path = iconPath_;
+        auto* firstPaint =
+            new FirstPaint(mainForm_, [path] { QApplication::setWindowIcon(QIcon(path)); });
+        mainForm_->installEventFilter(firstPaint);
+    }
     mainForm_->show();
     QApplication::exec();
     // Freed here, not at static destruction, when Qt's own globals are gone.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QFont>
 #include <QString>
 #include <exception>
 #include <memory>
@@ -20,11 +21,16 @@ public:
     template <class TFormClass>
     void CreateForm(TFormClass*& reference)
     {
+        const DesignFaceAsDefault face;
         auto form = std::make_unique<TFormClass>();
         reference = form.get();
         if (!mainForm_) mainForm_ = form.get();
         forms_.push_back(std::move(form));
     }
+
+    // The icon of the program's windows, a resource or a file; set once the
+    // main window is on the screen, so that loading it does not delay that.
+    void SetIcon(const QString& path) { iconPath_ = path; }
 
     // Shows the main window and dispatches input until it is closed; then
     // frees the forms and the toolkit.
@@ -39,11 +45,25 @@ public:
     void ShowException(const std::exception& failure);
 
 private:
+    // While a form's controls are created, the application's default font is
+    // the face the form is drawn in: an edit box lays out its text in the
+    // default font before the design gives it its own, and would load a face
+    // only to drop it. Message boxes keep the desktop's font.
+    class DesignFaceAsDefault {
+    public:
+        DesignFaceAsDefault();
+        ~DesignFaceAsDefault();
+
+    private:
+        QFont previous_;
+    };
+
     int argc_ = 1;
     char* argv_[2] = {nullptr, nullptr};
     std::unique_ptr<QApplication> qt_;
     std::vector<std::unique_ptr<TForm>> forms_;  // destroyed before qt_
     TForm* mainForm_ = nullptr;
+    QString iconPath_;
 };
 
 extern TApplication* Application;

@@ -15,14 +15,16 @@
 
 namespace {
 
-// "MS Sans Serif" is rare outside Windows; these share its proportions closely
-// enough for the design's label widths to hold.
+// Designs are drawn in "MS Sans Serif", which is rare outside Windows. They
+// name Liberation Sans, which shares its proportions closely enough for the
+// design's label widths to hold; where it is missing, these do too.
 void RegisterFontSubstitutes()
 {
-    QFont::insertSubstitutions(
-        QStringLiteral("MS Sans Serif"),
-        {QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"), QStringLiteral("Arimo"),
-         QStringLiteral("Arial"), QStringLiteral("Helvetica")});
+    const QStringList substitutes{QStringLiteral("Nimbus Sans"), QStringLiteral("Arimo"),
+                                  QStringLiteral("Arial"), QStringLiteral("Helvetica")};
+    QFont::insertSubstitutions(TForm::DesignFace().family(), substitutes);
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               QStringList{TForm::DesignFace().family()} + substitutes);
 }
 
 // A form on its own is a window to a screen reader, as a dialog or a main
@@ -71,6 +73,11 @@ void ApplyFontAndColors(QWidget& widget)
 }
 
 }  // namespace
+
+QFont TForm::DesignFace()
+{
+    return QFont(QStringLiteral("Liberation Sans"));
+}
 
 TForm::TForm(QWidget* parent) : QWidget(parent)
 {

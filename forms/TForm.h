@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QWidget>
 
 #include "Exceptions.h"
@@ -23,6 +24,9 @@ class TForm : public QWidget {
 
 public:
     explicit TForm(QWidget* parent = nullptr);
+
+    // The face designs are drawn in here, in place of Windows' "MS Sans Serif".
+    static QFont DesignFace();
 
 protected:
     void ApplyDesign();

@@ -13,9 +13,10 @@ rows = [
     ("ComputeCrankAngle / bare x87 steps (ns)", median["BM_ComputeCrankAngle"], median["BM_BareX87Steps"], 1.5),
     ("StrToFloat / strtold, short texts (ns)", median["BM_StrToFloat/short"], median["BM_Strtold/short"], 2.0),
     ("StrToFloat / strtold, long digit strings (ns)", median["BM_StrToFloat/long"], median["BM_Strtold/long"], 2.0),
-    ("start-up to window mapped / one-label Qt window (ms)", column(f"{out}/program.txt", 0), column(f"{out}/minimal.txt", 0), 1.10),
+    ("first painted frame / one-label Qt window (ms)", column(f"{out}/program.txt", 2), column(f"{out}/minimal.txt", 2), 1.10),
+    ("first painted frame / the same design in plain Qt (ms)", column(f"{out}/program.txt", 2), column(f"{out}/plain.txt", 2), 1.00),
+    ("window mapped / one-label Qt window (ms)", column(f"{out}/program.txt", 0), column(f"{out}/minimal.txt", 0), None),
     ("peak resident memory / one-label Qt window (MiB)", column(f"{out}/program.txt", 1), column(f"{out}/minimal.txt", 1), 1.10),
-    ("start-up / the same design in plain Qt (ms)", column(f"{out}/program.txt", 0), column(f"{out}/plain.txt", 0), None),
     ("peak memory / the same design in plain Qt (MiB)", column(f"{out}/program.txt", 1), column(f"{out}/plain.txt", 1), None),
 ]
 print("| measure | ours | yardstick | ratio | goal | met |")

@@ -18,17 +18,23 @@ command -v taskset >/dev/null && pin="taskset -c $(($(nproc) - 1))"
 $pin "$bin/crank_benchmark" --benchmark_repetitions=15 --benchmark_min_time=0.2 \
     --benchmark_report_aggregates_only=true --benchmark_format=json >"$out/crank.json" 2>/dev/null
 
-# Start-up and peak memory, the program, a one-label Qt window and the same
-# design in plain Qt taking turns, in an X server of our own without a window
+# Start-up to the window's map and to its first painted frame, and peak
+# memory: the program, a one-label Qt window and the same design in plain Qt
+# taking turns, pinned to one core, in an X server of our own without a window
 # manager.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$out/display" 2>/dev/null &
 xserver=$!
 for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$out/display")"
-for _ in $(seq 15); do
-    "$bin/measure_startup" 1 Tenkaro-13 build/bench/app/Tenkaro-13 >>"$out/program.txt"
-    "$bin/measure_startup" 1 Minimal "$bin/minimal_window" >>"$out/minimal.txt"
-    "$bin/measure_startup" 1 PlainDesign "$bin/plain_design_window" >>"$out/plain.txt"
+export FIRST_FRAME_SHIM=$PWD/$bin/libfirst_frame_shim.so
+for round in $(seq 21); do
+    # The order rotates, so that no program always runs first.
+    programs=("Tenkaro-13 build/bench/app/Tenkaro-13 program" "Minimal $bin/minimal_window minimal"
+        "PlainDesign $bin/plain_design_window plain")
+    for i in 0 1 2; do
+        read -r title path name <<<"${programs[$(((i + round) % 3))]}"
+        $pin "$bin/measure_startup" 1 "$title" "$path" >>"$out/$name.txt" 2>/dev/null
+    done
 done
 
 "$bin/enter_latency" 20000 >"$out/enter.txt" 2>/dev/null

@@ -23,7 +23,7 @@ git clone -q . "$root/src"
 chroot "$root" apt-get update -q >/dev/null
 
 packages() { chroot "$root" dpkg-query -W -f='.\n' | wc -l; }
-used_mb() { du -sm --exclude=/src --exclude=/proc --exclude=/dev "$root" | cut -f1; }
+used_mb() { du -smx "$root" | cut -f1; }
 
 # A user with neither root nor sudo: one sentence, a non-zero exit, nothing installed.
 chroot "$root" useradd -m builder
@@ -37,8 +37,10 @@ for profile in run test; do
     start=$(date +%s)
     chroot "$root" bash -c "cd /src && bash scripts/install-deps.sh $profile" >"$root/setup-$profile.log" 2>&1
     seconds=$(($(date +%s) - start))
-    echo "install-deps.sh $profile: $(($(packages) - before)) packages, $((($(used_mb) - disk))) MB more on disk, ${seconds} s"
-    grep -E 'Need to get' "$root/setup-$profile.log" | sed 's/^ */    /' || true
+    echo "install-deps.sh $profile: $(($(packages) - before)) packages, $(($(used_mb) - disk)) MB more in the root (apt's archive cache included), ${seconds} s"
+    for line in 'newly installed' 'Need to get' 'After this operation'; do
+        grep -m1 "$line" "$root/setup-$profile.log" | sed 's/^ */    /' || true
+    done
     if [ "$profile" = run ]; then
         start=$(date +%s)
         chroot "$root" bash -c 'cd /src && cmake --preset release >/dev/null &&
