@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the accuracy tool and prints its report:
 # ComputeCrankAngle against the exact formula in 256-bit MPFR arithmetic over
-# 1,200,000 realistic engines.
+# 3,960,000 engines: realistic ones between and at the dead centres, and probes
+# just past them, with lengths to 0.1 mm, to 0.01 mm and with every bit.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

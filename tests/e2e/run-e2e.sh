@@ -112,11 +112,14 @@ run_case() {  # run_case LOCALE SEPARATOR
     local geometry
     geometry=$(xwininfo -id "$(main_window)" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
     check "$locale: client area" "364x359" "$geometry"
+    check "$locale: the window carries the 32 x 32 icon" 1 \
+        "$(xprop -id "$(main_window)" _NET_WM_ICON | grep -c 'Icon (32 x 32)')"
     import -window root -crop 420x440+40+40 "$artifacts/window-$locale.png"
 
     # Focus starts in loket with its text selected: typing replaces it.
     xdotool key Return
     sleep 0.3
+    import -window root -crop 366x384+50+50 "$artifacts/result-$locale.png"  # the framed window
     xdotool key Tab Tab Tab  # to szog, selecting its text
     check "$locale: defaults then Enter" "22${sep}47" "$(copy)"
 
