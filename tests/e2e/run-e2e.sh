@@ -7,12 +7,11 @@
 #
 # Screenshots of the window go to ARTIFACTS_DIR.
 set -euo pipefail
+source "$(dirname "$0")/checks.sh"
 
 program=$(realpath "$1")
 artifacts=$2
 mkdir -p "$artifacts"
-failures=0
-passes=0
 
 work=$(mktemp -d)
 cleanup() {
@@ -22,18 +21,6 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-
-check() {  # check NAME EXPECTED ACTUAL
-    if [ "$2" == "$3" ]; then
-        passes=$((passes + 1))
-        echo "PASS   : $1"
-    else
-        failures=$((failures + 1))
-        echo "FAIL!  : $1"
-        echo "   expected: $2"
-        echo "   actual:   $3"
-    fi
-}
 
 # A server of our own on a free display, with a window manager for frames and Alt+F4.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
@@ -46,7 +33,7 @@ sleep 0.5
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 main_window() { xdotool search --onlyvisible --name '^Tenkaro-13$' 2>/dev/null | head -n1; }
-visible_windows() { xdotool search --onlyvisible --name '^Tenkaro-13$' 2>/dev/null | wc -l; }
+windows() { xdotool search --onlyvisible --name '^Tenkaro-13$' 2>/dev/null | wc -l; }
 
 message_box() { xdotool search --onlyvisible --name '^Tenkaro-13$' 2>/dev/null | tail -n1; }
 
@@ -67,26 +54,7 @@ frame_centred() {  # WINDOW
         }'
 }
 
-wait_windows() {  # wait_windows COUNT
-    for _ in $(seq 100); do
-        [ "$(visible_windows)" -eq "$1" ] && return 0
-        sleep 0.05
-    done
-    return 1
-}
-
-# What Ctrl+C in the focused control puts on the clipboard.
-copy() {
-    printf '' | xclip -selection clipboard
-    xdotool key --clearmodifiers ctrl+c
-    local text=""
-    for _ in $(seq 50); do
-        text=$(xclip -o -selection clipboard 2>/dev/null || true)
-        [ -n "$text" ] && break
-        sleep 0.1
-    done
-    printf '%s' "$text"
-}
+copy() { clipboard_after xdotool key --clearmodifiers ctrl+c; }  # Ctrl+C in the focused control
 
 start() {  # start LOCALE
     LC_ALL=$1 "$program" >"$work/app.log" 2>&1 &
@@ -145,7 +113,7 @@ run_case() {  # run_case LOCALE SEPARATOR
         xdotool key Return
         wait_windows 1 || true
     else
-        check "$locale: a bad input shows the message" "2 windows" "$(visible_windows) windows"
+        check "$locale: a bad input shows the message" "2 windows" "$(windows) windows"
     fi
     xdotool key Tab  # tav to szog
     check "$locale: after the message, stroke 70 with the held distance" "21${sep}49" "$(copy)"
@@ -170,7 +138,7 @@ paste_into_loket_and_read() {  # NAME EXPECTED
         xdotool key Tab Tab Tab
         check "$1 gives the message, then the angle of the held stroke" "$2" "$(copy)"
     else
-        check "$1 gives the message" "2 windows" "$(visible_windows) windows"
+        check "$1 gives the message" "2 windows" "$(windows) windows"
         xdotool key Tab Tab Tab
     fi
 }
@@ -211,7 +179,7 @@ line_end_pastes() {
     xdotool key --clearmodifiers ctrl+v  # over loket's selected text
     xdotool key Return
     sleep 0.3
-    check "a pasted cell with its line end: no message" 1 "$(visible_windows)"
+    check "a pasted cell with its line end: no message" 1 "$(windows)"
     xdotool key Tab Tab Tab
     check "a pasted cell with its line end gives its angle" "21.49" "$(copy)"
 
@@ -224,7 +192,7 @@ line_end_pastes() {
     xdotool mousemove $((x + 248)) $((y + 102)) click 2  # loket, 224,88 49×28
     xdotool key Return
     sleep 0.3
-    check "a middle-click paste with its line end: no message" 1 "$(visible_windows)"
+    check "a middle-click paste with its line end: no message" 1 "$(windows)"
     xdotool key Tab Tab Tab
     check "a middle-click paste with its line end gives its angle" "22.47" "$(copy)"
     stop_with_alt_f4 "line-end pastes"
@@ -249,5 +217,4 @@ check "unreachable display: exit code" 1 "$code"
 check "unreachable display: one sentence that names it" \
     "Tenkaro-13: cannot open the window: the X display :59 cannot be reached." "$message"
 
-echo "$passes passed, $failures failed"
-[ "$failures" -eq 0 ]
+summary

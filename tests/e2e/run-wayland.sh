@@ -10,22 +10,9 @@
 # sway will not run as root, so as root it runs as nobody, and lets root reach
 # its Xwayland.
 set -euo pipefail
+source "$(dirname "$0")/checks.sh"
 
 program=$(realpath "$1")
-failures=0
-passes=0
-check() {  # check NAME EXPECTED ACTUAL
-    if [ "$2" == "$3" ]; then
-        passes=$((passes + 1))
-        echo "PASS   : $1"
-    else
-        failures=$((failures + 1))
-        echo "FAIL!  : $1"
-        echo "   expected: $2"
-        echo "   actual:   $3"
-    fi
-}
-
 compositor_user=()
 [ "$(id -u)" -eq 0 ] && compositor_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 work=$(mktemp -d)
@@ -65,30 +52,13 @@ for _ in $(seq 100); do
 done
 
 windows() { swaymsg -t get_tree | grep -c '"name": "Tenkaro-13"' || true; }
-wait_windows() {  # wait_windows COUNT
-    for _ in $(seq 100); do
-        [ "$(windows)" -eq "$1" ] && return 0
-        sleep 0.05
-    done
-    return 1
-}
 # Each call is a new virtual keyboard; a modifier first lets the client take
 # in its keymap before the keys that count.
 keys() {
     wtype -M shift -m shift -s 200 "$@"
     sleep 0.3
 }
-copy() {  # what Ctrl+C in the focused control puts on the clipboard
-    printf '' | xclip -selection clipboard
-    keys -M ctrl c -m ctrl
-    local text=""
-    for _ in $(seq 50); do
-        text=$(xclip -o -selection clipboard 2>/dev/null || true)
-        [ -n "$text" ] && break
-        sleep 0.1
-    done
-    printf '%s' "$text"
-}
+copy() { clipboard_after keys -M ctrl c -m ctrl; }  # Ctrl+C in the focused control
 
 LC_ALL=C.UTF-8 "$program" >"$work/app.log" 2>&1 &
 app=$!
@@ -118,5 +88,4 @@ else
     cat "$work/app.log"
 fi
 
-echo "$passes passed, $failures failed"
-[ "$failures" -eq 0 ]
+summary

@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include "RecordingMessageBoxes.h"
+#include "ShownWindow.h"
 #include "TEdit.h"
 #include "Unit1.h"
 
@@ -14,38 +14,28 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    // A shown, active window with the defaults, fresh for each test.
-    std::unique_ptr<TForm1> form_;
-    std::unique_ptr<RecordingMessageBoxes> boxes_;
+    ShownWindow window_;
 
-    QWidget* Control(const QString& name) { return form_->findChild<QWidget*>(name); }
+    QWidget* Control(const QString& name) { return window_.form().findChild<QWidget*>(name); }
 
 private slots:
     void init()
     {
         QTest::failOnWarning(QRegularExpression("QObject::connect"));
-        CrankState = TCrankState{};
-        boxes_ = std::make_unique<RecordingMessageBoxes>();
-        form_ = std::make_unique<TForm1>();
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        QVERIFY(window_.Open());
     }
-    void cleanup()
-    {
-        form_.reset();
-        boxes_.reset();
-    }
+    void cleanup() { window_.Close(); }
 
     void window()
     {
-        QCOMPARE(form_->objectName(), QString("Form1"));
-        QCOMPARE(form_->windowTitle(), QString("Tenkaro-13"));
-        QCOMPARE(form_->pos(), QPoint(50, 50));
+        QCOMPARE(window_.form().objectName(), QString("Form1"));
+        QCOMPARE(window_.form().windowTitle(), QString("Tenkaro-13"));
+        QCOMPARE(window_.form().pos(), QPoint(50, 50));
         // 372 × 386 outside, less a frame of 4 and a 19-pixel caption.
-        QCOMPARE(form_->size(), QSize(364, 359));
-        QCOMPARE(form_->font().pixelSize(), 23);
-        QCOMPARE(form_->palette().color(QPalette::WindowText), QColor(128, 0, 0));
-        QCOMPARE(form_->palette().color(QPalette::Window),
+        QCOMPARE(window_.form().size(), QSize(364, 359));
+        QCOMPARE(window_.form().font().pixelSize(), 23);
+        QCOMPARE(window_.form().palette().color(QPalette::WindowText), QColor(128, 0, 0));
+        QCOMPARE(window_.form().palette().color(QPalette::Window),
                  QApplication::palette().color(QPalette::Button));
     }
 
@@ -107,7 +97,7 @@ private slots:
             QCOMPARE(label->palette().color(QPalette::WindowText), color);
             QVERIFY(label->autoFillBackground());
             QCOMPARE(label->palette().color(QPalette::Window),
-                     form_->palette().color(QPalette::Window));
+                     window_.form().palette().color(QPalette::Window));
             // Labels size themselves to their text, which in the substitute
             // font is close to the design's. Label1's line is this program's own.
             QCOMPARE(label->size(), label->sizeHint());
@@ -128,7 +118,7 @@ private slots:
 
     void fieldsInDeclarationOrder()
     {
-        TForm1& f = *form_;
+        TForm1& f = window_.form();
         const void* fields[] = {&f.loket,   &f.hajt,    &f.tav,    &f.szog,   &f.Label2, &f.Label3,
                                 &f.Label4,  &f.Label5,  &f.Label6, &f.Label8, &f.Label9, &f.Label10,
                                 &f.Label11, &f.Button1, &f.Label1, &f.Label7, &f.Label12};
@@ -152,7 +142,7 @@ private slots:
 
     void screenReaderSeesAWindowNamedByItsCaption()
     {
-        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&window_.form());
         QVERIFY(window);
         QCOMPARE(window->role(), QAccessible::Window);
         QCOMPARE(window->text(QAccessible::Name), QString("Tenkaro-13"));
@@ -161,7 +151,7 @@ private slots:
     void focusStartsInLoketWithItsTextSelected()
     {
         QCOMPARE(QApplication::focusWidget(), Control("loket"));
-        QCOMPARE(form_->loket->selectedText(), QString("65"));
+        QCOMPARE(window_.form().loket->selectedText(), QString("65"));
     }
 
     void tabGoesThroughTheBoxesThenTheButton()
@@ -183,15 +173,15 @@ private slots:
 
     void mouseClickPlacesTheCursorWithoutSelecting()
     {
-        QTest::mouseClick(form_->hajt, Qt::LeftButton, {}, QPoint(5, 14));
+        QTest::mouseClick(window_.form().hajt, Qt::LeftButton, {}, QPoint(5, 14));
         QCOMPARE(QApplication::focusWidget(), Control("hajt"));
-        QVERIFY(!form_->hajt->hasSelectedText());
+        QVERIFY(!window_.form().hajt->hasSelectedText());
     }
 
     void programmaticFocusSelects()
     {
-        form_->tav->setFocus();
-        QCOMPARE(form_->tav->selectedText(), QString("3"));
+        window_.form().tav->setFocus();
+        QCOMPARE(window_.form().tav->selectedText(), QString("3"));
     }
 
     void enterClicksOkFromEveryControl_data()
@@ -210,23 +200,23 @@ private slots:
         QFETCH(int, key);
         Control(name)->setFocus(Qt::TabFocusReason);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
-        QCOMPARE(form_->szog->text(), QString("22.47"));
-        QVERIFY(boxes_->shown.isEmpty());
+        QCOMPARE(window_.form().szog->text(), QString("22.47"));
+        QVERIFY(window_.boxes().shown.isEmpty());
         QCOMPARE(QApplication::focusWidget(), Control(name));
     }
 
     void spaceClicksTheFocusedButton()
     {
-        form_->Button1->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(form_->Button1, Qt::Key_Space);
-        QCOMPARE(form_->szog->text(), QString("22.47"));
+        window_.form().Button1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(window_.form().Button1, Qt::Key_Space);
+        QCOMPARE(window_.form().szog->text(), QString("22.47"));
     }
 
     void spaceInABoxIsText()
     {
-        QTest::keyClick(form_->loket, Qt::Key_Space);
-        QCOMPARE(form_->loket->text(), QString(" "));
-        QCOMPARE(form_->szog->text(), QString());
+        QTest::keyClick(window_.form().loket, Qt::Key_Space);
+        QCOMPARE(window_.form().loket->text(), QString(" "));
+        QCOMPARE(window_.form().szog->text(), QString());
     }
 
     void escapeDoesNothing()
@@ -235,43 +225,43 @@ private slots:
             Control(name)->setFocus(Qt::TabFocusReason);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         }
-        QVERIFY(form_->isVisible());
-        QCOMPARE(form_->szog->text(), QString());
-        QVERIFY(boxes_->shown.isEmpty());
+        QVERIFY(window_.form().isVisible());
+        QCOMPARE(window_.form().szog->text(), QString());
+        QVERIFY(window_.boxes().shown.isEmpty());
     }
 
     void szogIsAnOrdinaryEditableBox()
     {
-        form_->szog->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(form_->szog, "abc");
-        QCOMPARE(form_->szog->text(), QString("abc"));
-        QTest::keyClick(form_->szog, Qt::Key_Return);
-        QCOMPARE(form_->szog->text(), QString("22.47"));
+        window_.form().szog->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(window_.form().szog, "abc");
+        QCOMPARE(window_.form().szog->text(), QString("abc"));
+        QTest::keyClick(window_.form().szog, Qt::Key_Return);
+        QCOMPARE(window_.form().szog->text(), QString("22.47"));
     }
 
     void failureIsReportedAndTheProgramRunsOn()
     {
-        form_->tav->setText("70");
-        QTest::keyClick(form_->tav, Qt::Key_Return);
-        QCOMPARE(boxes_->shown, QStringList{"error: Invalid floating point operation."});
-        QCOMPARE(form_->szog->text(), QString());
-        form_->tav->setText("3");
-        QTest::keyClick(form_->tav, Qt::Key_Return);
-        QCOMPARE(form_->szog->text(), QString("22.47"));
+        window_.form().tav->setText("70");
+        QTest::keyClick(window_.form().tav, Qt::Key_Return);
+        QCOMPARE(window_.boxes().shown, QStringList{"error: Invalid floating point operation."});
+        QCOMPARE(window_.form().szog->text(), QString());
+        window_.form().tav->setText("3");
+        QTest::keyClick(window_.form().tav, Qt::Key_Return);
+        QCOMPARE(window_.form().szog->text(), QString("22.47"));
     }
 
     void controlsStayPutWhenResizedOrMaximised()
     {
         QHash<QString, QRect> before;
-        for (QWidget* control : form_->findChildren<QWidget*>())
+        for (QWidget* control : window_.form().findChildren<QWidget*>())
             before[control->objectName()] = control->geometry();
-        form_->resize(200, 150);
+        window_.form().resize(200, 150);
         QTest::qWait(10);
-        form_->showMaximized();
+        window_.form().showMaximized();
         QTest::qWait(10);
-        form_->resize(800, 700);
+        window_.form().resize(800, 700);
         QTest::qWait(10);
-        for (QWidget* control : form_->findChildren<QWidget*>())
+        for (QWidget* control : window_.form().findChildren<QWidget*>())
             QCOMPARE(control->geometry(), before[control->objectName()]);
     }
 };

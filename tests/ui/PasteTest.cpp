@@ -6,7 +6,7 @@
 #include <QTest>
 #include <algorithm>
 
-#include "RecordingMessageBoxes.h"
+#include "ShownWindow.h"
 #include "Unit1.h"
 
 // A box holds what it shows: of a pasted text, the first line only.
@@ -16,8 +16,7 @@ class PasteTest : public QObject {
 private:
     using Paste = void (*)(QWidget* box);
 
-    std::unique_ptr<TForm1> form_;
-    std::unique_ptr<RecordingMessageBoxes> boxes_;
+    ShownWindow window_;
 
     static void PasteByKeys(QWidget* box) { QTest::keySequence(box, QKeySequence::Paste); }
 
@@ -49,19 +48,8 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        CrankState = TCrankState{};
-        boxes_ = std::make_unique<RecordingMessageBoxes>();
-        form_ = std::make_unique<TForm1>();
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-    }
-    void cleanup()
-    {
-        form_.reset();
-        boxes_.reset();
-    }
+    void init() { QVERIFY(window_.Open()); }
+    void cleanup() { window_.Close(); }
 
     // Over loket's selected "65", by Ctrl+V.
     void keepsTheFirstLine_data()
@@ -94,19 +82,19 @@ private slots:
         QFETCH(QString, clipboard);
         QFETCH(QString, held);
         QApplication::clipboard()->setText(clipboard);
-        PasteByKeys(form_->loket);
-        QCOMPARE(form_->loket->text(), held);
+        PasteByKeys(window_.form().loket);
+        QCOMPARE(window_.form().loket->text(), held);
     }
 
     // Into the middle of a text, only the first line goes in.
     void insertsAtTheCursor()
     {
         QApplication::clipboard()->setText("0\n9");
-        form_->loket->setText("75");
-        form_->loket->setCursorPosition(1);
-        PasteByKeys(form_->loket);
-        QCOMPARE(form_->loket->text(), QString("705"));
-        QCOMPARE(form_->loket->cursorPosition(), 2);
+        window_.form().loket->setText("75");
+        window_.form().loket->setCursorPosition(1);
+        PasteByKeys(window_.form().loket);
+        QCOMPARE(window_.form().loket->text(), QString("705"));
+        QCOMPARE(window_.form().loket->cursorPosition(), 2);
     }
 
     // A spreadsheet cell with its line end, by each way of pasting into an
@@ -125,13 +113,13 @@ private slots:
     {
         QFETCH(Paste, paste);
         QApplication::clipboard()->setText("70\r\n");
-        form_->loket->clear();
-        paste(form_->loket);
+        window_.form().loket->clear();
+        paste(window_.form().loket);
         if (QTest::currentTestFailed()) return;
-        QCOMPARE(form_->loket->text(), QString("70"));
-        QTest::mouseClick(form_->Button1, Qt::LeftButton);
-        QCOMPARE(boxes_->shown, QStringList());
-        QCOMPARE(form_->szog->text(), QString("21.49"));
+        QCOMPARE(window_.form().loket->text(), QString("70"));
+        QTest::mouseClick(window_.form().Button1, Qt::LeftButton);
+        QCOMPARE(window_.boxes().shown, QStringList());
+        QCOMPARE(window_.form().szog->text(), QString("21.49"));
         QCOMPARE(CrankState.Stroke, 70.0L);
     }
 
@@ -139,9 +127,9 @@ private slots:
     void undoTakesThePasteBack()
     {
         QApplication::clipboard()->setText("70\n");
-        PasteByKeys(form_->loket);
-        QTest::keySequence(form_->loket, QKeySequence::Undo);
-        QCOMPARE(form_->loket->text(), QString("65"));
+        PasteByKeys(window_.form().loket);
+        QTest::keySequence(window_.form().loket, QKeySequence::Undo);
+        QCOMPARE(window_.form().loket->text(), QString("65"));
     }
 };
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QTest>
+#include <memory>
+
+#include "RecordingMessageBoxes.h"
+#include "Unit1.h"
+
+// The main window with the defaults as a person meets it: shown, active, its
+// messages recorded. Fresh for each test: Open() in init(), Close() in cleanup().
+class ShownWindow {
+public:
+    // False when the window did not become active.
+    bool Open()
+    {
+        CrankState = TCrankState{};
+        boxes_ = std::make_unique<RecordingMessageBoxes>();
+        form_ = std::make_unique<TForm1>();
+        form_->show();
+        return QTest::qWaitForWindowActive(form_.get());
+    }
+    void Close()
+    {
+        form_.reset();
+        boxes_.reset();
+    }
+
+    TForm1& form() { return *form_; }
+    RecordingMessageBoxes& boxes() { return *boxes_; }
+
+private:
+    std::unique_ptr<RecordingMessageBoxes> boxes_;
+    std::unique_ptr<TForm1> form_;
+};
