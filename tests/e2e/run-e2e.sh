@@ -11,6 +11,7 @@ source "$(dirname "$0")/checks.sh"
 
 program=$(realpath "$1")
 artifacts=$2
+desktop_entry=$(dirname "$0")/../../app/org.tenkaro.tenkaro13.desktop
 mkdir -p "$artifacts"
 
 work=$(mktemp -d)
@@ -80,6 +81,10 @@ run_case() {  # run_case LOCALE SEPARATOR
     local geometry
     geometry=$(xwininfo -id "$(main_window)" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
     check "$locale: client area" "364x359" "$geometry"
+    # Docks tie the window to its launcher by this class.
+    check "$locale: the window's class is the desktop entry's StartupWMClass" \
+        "$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")" \
+        "$(xprop -id "$(main_window)" WM_CLASS | sed 's/.*", "//; s/"$//')"
     check "$locale: the window carries the 32 x 32 icon" 1 \
         "$(xprop -id "$(main_window)" _NET_WM_ICON | grep -c 'Icon (32 x 32)')"
     import -window root -crop 420x440+40+40 "$artifacts/window-$locale.png"

@@ -6,11 +6,14 @@
 #include <QTest>
 #include <algorithm>
 
+#include "FormatSettings.h"
 #include "ShownWindow.h"
 #include "Unit1.h"
 
-// A box holds what it shows: of a pasted text, the first line only.
-class PasteTest : public QObject {
+// How the boxes take what a person puts in: of a pasted text the first line
+// only, the keypad's decimal key as the regional decimal symbol, and a
+// double-click on a number as the whole number.
+class EditBoxTest : public QObject {
     Q_OBJECT
 
 private:
@@ -123,6 +126,65 @@ private slots:
         QCOMPARE(CrankState.Stroke, 70.0L);
     }
 
+    void keypadDecimalTypesTheRegionalSymbol_data()
+    {
+        QTest::addColumn<char>("separator");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("keypad");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("KP_Decimal, comma settings") << ',' << int(Qt::Key_Period) << true << "3,";
+        QTest::newRow("KP_Decimal, point settings") << '.' << int(Qt::Key_Period) << true << "3.";
+        QTest::newRow("KP_Separator, point settings") << '.' << int(Qt::Key_Comma) << true << "3.";
+        QTest::newRow("KP_Separator, comma settings") << ',' << int(Qt::Key_Comma) << true << "3,";
+        QTest::newRow("main keyboard's point stays") << ',' << int(Qt::Key_Period) << false << "3.";
+        QTest::newRow("main keyboard's comma stays") << '.' << int(Qt::Key_Comma) << false << "3,";
+    }
+
+    void keypadDecimalTypesTheRegionalSymbol()
+    {
+        QFETCH(char, separator);
+        QFETCH(int, key);
+        QFETCH(bool, keypad);
+        QFETCH(QString, typed);
+        const TFormatSettings saved = FormatSettings;
+        FormatSettings.DecimalSeparator = separator;
+        window_.form().tav->setFocus();
+        window_.form().tav->end(false);
+        QTest::keyClick(window_.form().tav, Qt::Key(key),
+                        keypad ? Qt::KeypadModifier : Qt::NoModifier);
+        FormatSettings = saved;
+        QCOMPARE(window_.form().tav->text(), typed);
+    }
+
+    // Wherever in it the double-click lands.
+    void doubleClickSelectsTheWholeNumber_data()
+    {
+        QTest::addColumn<char>("separator");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("at");  // characters from the left
+        QTest::newRow("comma, on the whole part") << ',' << "22,47" << 1;
+        QTest::newRow("comma, on the fraction") << ',' << "22,47" << 4;
+        QTest::newRow("point") << '.' << "22.47" << 1;
+        QTest::newRow("sign and exponent") << '.' << "-6.5E+1" << 3;
+    }
+
+    void doubleClickSelectsTheWholeNumber()
+    {
+        QFETCH(char, separator);
+        QFETCH(QString, text);
+        QFETCH(int, at);
+        const TFormatSettings saved = FormatSettings;
+        FormatSettings.DecimalSeparator = separator;
+        TEdit* box = window_.form().szog;
+        box->setText(text);
+        box->setCursorPosition(at);
+        const QRect cursor = box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const QPoint point(cursor.center().x() + 2, box->height() / 2);  // on the character after
+        QTest::mouseDClick(box, Qt::LeftButton, Qt::NoModifier, point);
+        FormatSettings = saved;
+        QCOMPARE(box->selectedText(), text);
+    }
+
     // The pasted first line can be undone in one step, as any paste.
     void undoTakesThePasteBack()
     {
@@ -133,5 +195,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PasteTest)
-#include "PasteTest.moc"
+QTEST_MAIN(EditBoxTest)
+#include "EditBoxTest.moc"
