@@ -4,12 +4,14 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QStringList>
+#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <utility>
 
 #include "Dialogs.h"
+#include "QtTranslations.h"
 #include "TForm.h"
 
 namespace {
@@ -105,6 +107,7 @@ void TApplication::Initialize(char* programPath)
     qInstallMessageHandler(previous);
     for (const QString& message : std::exchange(startMessages, {}))
         std::fprintf(stderr, "%s\n", qPrintable(message));
+    qtTranslations_ = InstallQtTranslations();
 }
 
 TApplication::DesignFaceAsDefault::DesignFaceAsDefault() : previous_(QApplication::font())
@@ -133,6 +136,7 @@ void TApplication::Run()
     // Freed here, not at static destruction, when Qt's own globals are gone.
     mainForm_ = nullptr;
     forms_.clear();
+    qtTranslations_.reset();
     qt_.reset();
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+class QTranslator;
 class TForm;
 
 // The application object: there is one, Application, for the whole run.
@@ -61,7 +62,8 @@ private:
     int argc_ = 1;
     char* argv_[2] = {nullptr, nullptr};
     std::unique_ptr<QApplication> qt_;
-    std::vector<std::unique_ptr<TForm>> forms_;  // destroyed before qt_
+    std::unique_ptr<QTranslator> qtTranslations_;  // for Qt's own texts
+    std::vector<std::unique_ptr<TForm>> forms_;    // destroyed before qt_
     TForm* mainForm_ = nullptr;
     QString iconPath_;
 };

@@ -12,7 +12,7 @@
 set -euo pipefail
 
 profile=${1:-run}
-run=(build-essential cmake qt6-base-dev libxcb1-dev fonts-liberation)
+run=(build-essential cmake qt6-base-dev libxcb1-dev fonts-liberation qt6-translations-l10n)
 package=(dpkg-dev lintian debootstrap)
 test=(
     libgtest-dev libgmock-dev libbenchmark-dev locales
