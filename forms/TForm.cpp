@@ -1,12 +1,15 @@
 #include "TForm.h"
 
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QFont>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVariant>
+#include <cstdio>
 
 #include "Colors.h"
 #include "Exceptions.h"
@@ -25,6 +28,16 @@ void RegisterFontSubstitutes()
     QFont::insertSubstitutions(TForm::DesignFace().family(), substitutes);
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                QStringList{TForm::DesignFace().family()} + substitutes);
+
+    // With none of them the labels come out wider and run into the boxes; a
+    // build from source may lack the font a package manager would bring.
+    const QString face = QFontInfo(TForm::DesignFace()).family();
+    if (face != TForm::DesignFace().family() && !substitutes.contains(face)) {
+        std::fprintf(stderr,
+                     "%s: the window is drawn for the font Liberation Sans, which is not "
+                     "installed; install the Debian package fonts-liberation.\n",
+                     qPrintable(QCoreApplication::applicationName()));
+    }
 }
 
 // A form on its own is a window to a screen reader, as a dialog or a main

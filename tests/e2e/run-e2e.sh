@@ -128,6 +128,8 @@ run_case() {  # run_case LOCALE SEPARATOR
     paste_into_loket_and_read "$locale: a million digits" "21${sep}49"
 
     stop_with_alt_f4 "$locale"
+    check "$locale: with the font installed, no word about it" 0 \
+        "$(grep -c 'drawn for the font' "$artifacts/program-$locale.log")"
 }
 
 # From szog, pastes the clipboard over loket's text, presses Enter, closes the
@@ -203,11 +205,29 @@ line_end_pastes() {
     stop_with_alt_f4 "line-end pastes"
 }
 
+# Without Liberation Sans or a stand-in for it, the program says once which
+# font it needs and where it comes from, and runs on.
+font_missing() {
+    cat >"$work/fonts.conf" <<EOF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir><cachedir>$work/fontcache</cachedir></fontconfig>
+EOF
+    FONTCONFIG_FILE=$work/fonts.conf LC_ALL=C.UTF-8 "$program" >"$work/app.log" 2>&1 &
+    app=$!
+    wait_windows 1 || true
+    xdotool windowactivate --sync "$(main_window)" 2>/dev/null || true
+    check "without the font: says once which font and package" 1 \
+        "$(grep -c 'drawn for the font Liberation Sans, which is not installed; install the Debian package fonts-liberation' "$work/app.log")"
+    stop_with_alt_f4 "without the font"
+}
+
 run_case C.UTF-8 .
 run_case en_US.UTF-8 .
 run_case hu_HU.UTF-8 ,
 hostile_pastes
 line_end_pastes
+font_missing
 
 # No display at all: a plain sentence and exit code 1, not a crash.
 code=0
