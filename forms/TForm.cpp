@@ -4,10 +4,12 @@
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVariant>
 #include <cstdio>
 
@@ -105,7 +107,16 @@ TForm::TForm(QWidget* parent) : QWidget(parent)
 void TForm::ApplyDesign()
 {
     // uic keeps the design's client size but drops the window's position.
-    if (property("Left").isValid()) move(property("Left").toInt(), property("Top").toInt());
+    // A place that lies on no monitor (one set lower than the others leaves
+    // such a gap) becomes the same offset into the primary monitor's free area,
+    // so that the window is never born where nobody can see it.
+    if (property("Left").isValid()) {
+        QPoint place(property("Left").toInt(), property("Top").toInt());
+        if (!QGuiApplication::screenAt(place))
+            if (const QScreen* primary = QGuiApplication::primaryScreen())
+                place += primary->availableGeometry().topLeft();
+        move(place);
+    }
 
     ApplyFontAndColors(*this);
     for (QWidget* control : findChildren<QWidget*>()) {

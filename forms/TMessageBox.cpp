@@ -63,7 +63,10 @@ void TMessageBox::showEvent(QShowEvent* event)
 {
     QMessageBox::showEvent(event);
     const QWidget* under = QApplication::activeWindow();
-    const QMargins guess = under && under != this ? FrameMargins(*under) : QMargins();
+    if (under == this) under = nullptr;
+    // On the monitor of the window it stands over, not always the primary one.
+    screen_ = under ? under->screen() : QGuiApplication::primaryScreen();
+    const QMargins guess = under ? FrameMargins(*under) : QMargins();
     CentreFrame(RequestFrameExtents(*this).value_or(guess));
     framingChecks_ = 0;
     framingWatch_.start();
@@ -78,7 +81,7 @@ void TMessageBox::FollowFrame()
 
 void TMessageBox::CentreFrame(const QMargins& margins)
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QScreen* screen = screen_ ? screen_.get() : QGuiApplication::primaryScreen();
     if (!screen) return;
     QRect frame = QRect(QPoint(), size()).marginsAdded(margins);
     frame.moveCenter(screen->availableGeometry().center());

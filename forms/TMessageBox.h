@@ -2,10 +2,13 @@
 
 #include <QMargins>
 #include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
 #include <QTimer>
 
 // The box behind ShowMessage and the failure report: one "OK" that Enter and
-// Escape press, centred on the screen, and Ctrl+C copies the whole box as text.
+// Escape press, centred on the monitor of the window it stands over, and
+// Ctrl+C copies the whole box as text.
 class TMessageBox : public QMessageBox {
     Q_OBJECT
 
@@ -26,6 +29,7 @@ private:
     // Centres the box by the window manager's frame, once it is known.
     void FollowFrame();
 
+    QPointer<QScreen> screen_;  // the monitor to centre on
     QTimer framingWatch_;
     int framingChecks_ = 0;
 };
