@@ -16,6 +16,12 @@
 
 namespace {
 
+// What an exit() in the message loop leaves behind, kept where a leak checker
+// still sees it; volatile, so that it is kept at all.
+std::vector<std::unique_ptr<TForm>>* volatile abandonedForms;
+QTranslator* volatile abandonedTranslations;
+QApplication* volatile abandonedQt;
+
 TApplication theApplication;
 
 // The program's name while the toolkit starts, for the sentence below.
@@ -90,6 +96,17 @@ private:
 }  // namespace
 
 TApplication* Application = &theApplication;
+
+// Reached with the toolkit still up only through exit() in the message loop,
+// Qt's answer to a display that went away: the toolkit is then mid-event and
+// cannot be torn down, so it is left to the end of the process.
+TApplication::~TApplication()
+{
+    if (!qt_) return;
+    abandonedForms = new std::vector<std::unique_ptr<TForm>>(std::move(forms_));
+    abandonedTranslations = qtTranslations_.release();
+    abandonedQt = qt_.release();
+}
 
 void TApplication::Initialize(char* programPath)
 {

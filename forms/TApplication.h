@@ -13,6 +13,11 @@ class TForm;
 // The application object: there is one, Application, for the whole run.
 class TApplication {
 public:
+    TApplication() = default;
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+    ~TApplication();
+
     // Starts the toolkit. Only the program's own path reaches Qt, so no
     // command-line argument changes anything. Without a display the program
     // says so and ends.

@@ -242,4 +242,22 @@ check "unreachable display: exit code" 1 "$code"
 check "unreachable display: one sentence that names it" \
     "Tenkaro-13: cannot open the window: the X display :59 cannot be reached." "$message"
 
+# The X server going away under the running program: it ends with exit code 1
+# and Qt's own sentence, not a crash.
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display2" 2>/dev/null &
+doomed=$!
+for _ in $(seq 100); do [ -s "$work/display2" ] && break; sleep 0.05; done
+DISPLAY=":$(head -n1 "$work/display2")" "$program" >"$work/doomed.log" 2>&1 &
+app=$!
+for _ in $(seq 100); do
+    DISPLAY=":$(head -n1 "$work/display2")" xdotool search --onlyvisible --name '^Tenkaro-13$' \
+        >/dev/null 2>&1 && break
+    sleep 0.05
+done
+kill "$doomed"
+code=0
+wait "$app" || code=$?
+app=""
+check "the display going away: exit code 1" 1 "$code"
+
 summary
