@@ -17,7 +17,7 @@ package=(dpkg-dev lintian debootstrap)
 test=(
     libgtest-dev libgmock-dev libbenchmark-dev locales
     # the end-to-end tests: real X and Wayland servers, a window manager, real key presses
-    xvfb xauth openbox xdotool xclip x11-utils x11-xserver-utils imagemagick
+    xvfb xauth openbox xdotool xclip x11-utils x11-xserver-utils x11-xkb-utils imagemagick
     sway wtype xwayland
     desktop-file-utils appstream man-db
     # benchmarks, the accuracy report, the conversion oracle and the fuzzers

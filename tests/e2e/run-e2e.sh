@@ -205,6 +205,16 @@ line_end_pastes() {
     stop_with_alt_f4 "line-end pastes"
 }
 
+# The keypad's decimal key on a US layout under hu_HU types the comma.
+keypad_decimal() {
+    setxkbmap us 2>/dev/null || true
+    start hu_HU.UTF-8
+    xdotool key 6 5 KP_Decimal 5  # over loket's selected text
+    xdotool key --clearmodifiers ctrl+a
+    check "hu_HU, US layout: the keypad's decimal key types the comma" "65,5" "$(copy)"
+    stop_with_alt_f4 "keypad decimal"
+}
+
 # Without Liberation Sans or a stand-in for it, the program says once which
 # font it needs and where it comes from, and runs on.
 font_missing() {
@@ -227,6 +237,7 @@ run_case en_US.UTF-8 .
 run_case hu_HU.UTF-8 ,
 hostile_pastes
 line_end_pastes
+keypad_decimal
 font_missing
 
 # No display at all: a plain sentence and exit code 1, not a crash.
