@@ -55,10 +55,13 @@ mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
 chroot "$root" env -i DISPLAY="$DISPLAY" LC_ALL=C.UTF-8 HOME=/root /usr/bin/Tenkaro-13 \
     >"$work/app.log" 2>&1 &
 app=$!
+# The first start in a fresh root also builds fontconfig's cache: on a busy
+# machine that can take a while.
 window=""
-for _ in $(seq 100); do
+for _ in $(seq 600); do
     window=$(xdotool search --onlyvisible --name '^Tenkaro-13$' 2>/dev/null | head -n1 || true)
     [ -n "$window" ] && break
+    kill -0 "$app" 2>/dev/null || break
     sleep 0.1
 done
 [ -n "$window" ] || { echo "FAIL: the installed program's window did not map"; cat "$work/app.log"; exit 1; }
