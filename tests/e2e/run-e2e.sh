@@ -30,7 +30,12 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$work/display")"
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm=$!
-sleep 0.5
+# A window mapped while openbox is still starting can be passed over.
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+done
+sleep 0.2
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 main_window() { xdotool search --onlyvisible --name '^Tenkaro-13$' 2>/dev/null | head -n1; }
