@@ -4,6 +4,7 @@
 # the machines are shared and noisy, so the absolute times only orient.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tests/e2e/x-session.sh
 
 bash scripts/install-deps.sh test
 cmake --preset bench >/dev/null
@@ -22,10 +23,9 @@ $pin "$bin/crank_benchmark" --benchmark_repetitions=15 --benchmark_min_time=0.2 
 # memory: the program, a one-label Qt window and the same design in plain Qt
 # taking turns, pinned to one core, in an X server of our own without a window
 # manager.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$out/display" 2>/dev/null &
-xserver=$!
-for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$out/display")"
+start_xvfb "$out" 1024x768x24
+xserver=$xvfb_pid
+export DISPLAY=$xvfb_display
 export FIRST_FRAME_SHIM=$PWD/$bin/libfirst_frame_shim.so
 for round in $(seq 21); do
     # The order rotates, so that no program always runs first.

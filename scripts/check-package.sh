@@ -8,6 +8,7 @@
 #   check-package.sh [PACKAGE]   (default: what scripts/package.sh made)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tests/e2e/x-session.sh
 
 bash scripts/install-deps.sh test
 deb=$(realpath "${1:-$(ls build/package/tenkaro-13_*.deb)}")
@@ -43,19 +44,10 @@ echo "packages in the root: $before before, $(chroot "$root" dpkg-query -W -f='.
 
 # An X server and a window manager here; the program in the root reaches
 # them through the server's socket.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xserver=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display")"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm=$!
-# A window mapped while openbox is still starting can be passed over: wait
-# until it says it manages the screen.
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.05
-done
-sleep 0.2
+start_xvfb "$work" 1024x768x24
+xserver=$xvfb_pid
+export DISPLAY=$xvfb_display
+start_openbox "$work"
 mkdir -p "$root/tmp/.X11-unix"
 mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
 

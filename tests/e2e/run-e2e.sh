@@ -8,6 +8,7 @@
 # Screenshots of the window go to ARTIFACTS_DIR.
 set -euo pipefail
 source "$(dirname "$0")/checks.sh"
+source "$(dirname "$0")/x-session.sh"
 
 program=$(realpath "$1")
 artifacts=$2
@@ -24,18 +25,10 @@ cleanup() {
 trap cleanup EXIT
 
 # A server of our own on a free display, with a window manager for frames and Alt+F4.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xserver=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display")"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm=$!
-# A window mapped while openbox is still starting can be passed over.
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.05
-done
-sleep 0.2
+start_xvfb "$work" 1024x768x24
+xserver=$xvfb_pid
+export DISPLAY=$xvfb_display
+start_openbox "$work"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 main_window() { xdotool search --onlyvisible --name '^Tenkaro-13$' 2>/dev/null | head -n1; }
@@ -260,13 +253,12 @@ check "unreachable display: one sentence that names it" \
 
 # The X server going away under the running program: it ends with exit code 1
 # and Qt's own sentence, not a crash.
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display2" 2>/dev/null &
-doomed=$!
-for _ in $(seq 100); do [ -s "$work/display2" ] && break; sleep 0.05; done
-DISPLAY=":$(head -n1 "$work/display2")" "$program" >"$work/doomed.log" 2>&1 &
+start_xvfb "$work" 640x480x24
+doomed=$xvfb_pid
+DISPLAY=$xvfb_display "$program" >"$work/doomed.log" 2>&1 &
 app=$!
 for _ in $(seq 100); do
-    DISPLAY=":$(head -n1 "$work/display2")" xdotool search --onlyvisible --name '^Tenkaro-13$' \
+    DISPLAY=$xvfb_display xdotool search --onlyvisible --name '^Tenkaro-13$' \
         >/dev/null 2>&1 && break
     sleep 0.05
 done
