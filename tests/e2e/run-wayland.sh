@@ -14,7 +14,13 @@ source "$(dirname "$0")/checks.sh"
 
 program=$(realpath "$1")
 compositor_user=()
-[ "$(id -u)" -eq 0 ] && compositor_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+if [ "$(id -u)" -eq 0 ]; then
+    compositor_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    # Xwayland, run by nobody, puts its socket here: the folder must have
+    # its usual mode, open to all users.
+    mkdir -p /tmp/.X11-unix
+    chmod 1777 /tmp/.X11-unix
+fi
 work=$(mktemp -d)
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
