@@ -1,5 +1,7 @@
 #include <QGuiApplication>
 
+#include "DesignFace.h"
+#include "Environment.h"
 #include "FloatEnvironment.h"
 #include "FormatSettings.h"
 #include "TApplication.h"
@@ -10,9 +12,14 @@ int main(int /*argc*/, char* argv[])
     SetArithmeticEnvironment();
     GetFormatSettings();
 
+    // Under Wayland the window goes through Xwayland where it can: only X11
+    // lets a window stand at its designed place and centre its message boxes
+    // on the screen. A platform the user names still wins.
+    if (!IsSet("QT_QPA_PLATFORM") && IsSet("DISPLAY")) qputenv("QT_QPA_PLATFORM", "xcb");
     Application->Initialize(argv[0]);
     Application->SetIcon(QStringLiteral(":/tenkaro-13.png"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tenkaro.tenkaro13"));
+    KeepDefaultFontProportional();
     Application->CreateForm(Form1);
     Application->Run();
     return 0;

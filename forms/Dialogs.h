@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 
-// The program's message boxes. Both are modal, captioned with the
-// application's title, centred on the screen, and return when closed.
-class TMessageBoxes {
+// What the program tells its user, in message boxes that are modal, captioned
+// with the application's title, centred on the screen, and return when closed.
+// The boxes go through a MessageDisplay that a test can put others in place of.
+class MessageDisplay {
 public:
-    virtual ~TMessageBoxes() = default;
+    virtual ~MessageDisplay() = default;
 
     // A plain message: no icon, one "OK" that Enter and Escape press too.
     virtual void ShowMessage(const QString& text) = 0;
@@ -14,12 +16,22 @@ public:
     virtual void ShowError(const QString& text) = 0;
 };
 
-// The boxes in use: the real ones unless a test put others in their place.
-TMessageBoxes& MessageBoxes();
-// nullptr puts the real ones back.
-void SetMessageBoxes(TMessageBoxes* boxes);
+// The display in use: the real boxes unless a test put others in their place.
+MessageDisplay& CurrentMessageDisplay();
+// nullptr puts the real boxes back.
+void SetMessageDisplay(MessageDisplay* display);
 
 inline void ShowMessage(const QString& text)
 {
-    MessageBoxes().ShowMessage(text);
+    CurrentMessageDisplay().ShowMessage(text);
 }
+
+// The report of a failure that an event handler let through: its message and
+// a full stop, in an error box. The program runs on.
+void ShowException(const std::exception& failure);
+
+// The title the boxes carry: the running executable's file name without folder
+// and extension, first letter as stored, the rest in lower case.
+QString ApplicationTitle();
+// The same rule applied to any path.
+QString TitleFromExecutablePath(const QString& path);

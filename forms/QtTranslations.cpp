@@ -5,37 +5,30 @@
 #include <QLocale>
 #include <QTranslator>
 
-namespace {
-
-QString FirstSet(std::initializer_list<const char*> variables)
+QStringList MessagesLanguages()
 {
-    for (const char* variable : variables) {
-        const QString value = qEnvironmentVariable(variable);
-        if (!value.isEmpty()) return value;
+    QString locale;
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        locale = qEnvironmentVariable(variable);
+        if (!locale.isEmpty()) break;
     }
-    return {};
-}
-
-}  // namespace
-
-QString MessagesLanguage()
-{
-    QString locale = FirstSet({"LC_ALL", "LC_MESSAGES", "LANG"});
-    locale = locale.section(u'.', 0, 0).section(u'@', 0, 0);
-    if (locale.isEmpty() || locale == u"C" || locale == u"POSIX") return QStringLiteral("C");
-    for (const QString& language : qEnvironmentVariable("LANGUAGE").split(u':', Qt::SkipEmptyParts))
-        return language.section(u'.', 0, 0).section(u'@', 0, 0);
-    return locale;
+    const QString name = locale.section(u'.', 0, 0).section(u'@', 0, 0);
+    if (name.isEmpty() || name == u"C" || name == u"POSIX") return {};
+    return qEnvironmentVariable("LANGUAGE").split(u':', Qt::SkipEmptyParts) << locale;
 }
 
 std::unique_ptr<QTranslator> InstallQtTranslations()
 {
-    const QString language = MessagesLanguage();
-    if (language == u"C") return nullptr;
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     auto translator = std::make_unique<QTranslator>();
-    if (!translator->load(QLocale(language), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        return nullptr;
-    QCoreApplication::installTranslator(translator.get());
-    return translator;
+    // QLocale reads the codeset and modifier away, and load() tries the
+    // language's own file after the territory's ("hu_HU", then "hu").
+    for (const QString& language : MessagesLanguages()) {
+        if (translator->load(QLocale(language), QStringLiteral("qtbase"), QStringLiteral("_"),
+                             folder)) {
+            QCoreApplication::installTranslator(translator.get());
+            return translator;
+        }
+    }
+    return nullptr;
 }

@@ -5,62 +5,43 @@
 #include <QIcon>
 #include <QStringList>
 #include <QTranslator>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <utility>
 
 #include "Dialogs.h"
+#include "Environment.h"
+#include "PlatformCheck.h"
 #include "QtTranslations.h"
 #include "TForm.h"
 
 namespace {
 
-// What an exit() in the message loop leaves behind, kept where a leak checker
-// still sees it; volatile, so that it is kept at all.
-std::vector<std::unique_ptr<TForm>>* volatile abandonedForms;
-QTranslator* volatile abandonedTranslations;
-QApplication* volatile abandonedQt;
-
-TApplication theApplication;
-
-// The program's name while the toolkit starts, for the sentence below.
+// The program's name while the toolkit starts, for the sentences below.
 QByteArray startingProgram;
 
 // What Qt says while it starts: passed on once the window can open, but not
 // when it cannot, where one sentence of ours says all there is.
 QStringList startMessages;
 
-bool Set(const char* variable)
+void Say(const QString& line)
 {
-    const char* value = std::getenv(variable);
-    return value && *value;
-}
-
-// The display the window was to open on, as a person would name it.
-QString DisplayName()
-{
-    if (qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QStringLiteral("wayland")) ||
-        !Set("DISPLAY")) {
-        const QString name = qEnvironmentVariable("WAYLAND_DISPLAY");
-        return QStringLiteral("the Wayland display ") +
-               (name.isEmpty() ? QStringLiteral("wayland-0") : name);
-    }
-    return QStringLiteral("the X display ") + qEnvironmentVariable("DISPLAY");
+    std::fprintf(stderr, "%s: %s\n", startingProgram.constData(), qPrintable(line));
 }
 
 // Qt ends a program it cannot give a window with an abort and a core dump;
 // this ends it with a plain sentence instead.
 [[noreturn]] void CannotOpenWindow(const QString& reason)
 {
-    std::fprintf(stderr, "%s: cannot open the window: %s.\n", startingProgram.constData(),
-                 qPrintable(reason));
+    Say(QStringLiteral("cannot open the window: %1.").arg(reason));
     std::exit(1);
 }
 
 void NoteStartMessage(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
-    if (type == QtFatalMsg) CannotOpenWindow(DisplayName() + QStringLiteral(" cannot be reached"));
+    if (type == QtFatalMsg) CannotOpenWindow(PlatformFailure(startMessages));
     if (type != QtDebugMsg && type != QtInfoMsg) startMessages << message;
 }
 
@@ -95,46 +76,26 @@ private:
 
 }  // namespace
 
-TApplication* Application = &theApplication;
-
-// Reached with the toolkit still up only through exit() in the message loop,
-// Qt's answer to a display that went away: the toolkit is then mid-event and
-// cannot be torn down, so it is left to the end of the process.
-TApplication::~TApplication()
-{
-    if (!qt_) return;
-    abandonedForms = new std::vector<std::unique_ptr<TForm>>(std::move(forms_));
-    abandonedTranslations = qtTranslations_.release();
-    abandonedQt = qt_.release();
-}
+TApplication* const Application = new TApplication;
 
 void TApplication::Initialize(char* programPath)
 {
+    // A launcher may leave standard error a pipe nobody reads: a warning
+    // written there must not end the program.
+    std::signal(SIGPIPE, SIG_IGN);
     argv_[0] = programPath;
     startingProgram = QFileInfo(QString::fromLocal8Bit(programPath)).fileName().toLocal8Bit();
-    if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("QT_QPA_PLATFORM"))
+    if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("QT_QPA_PLATFORM"))
         CannotOpenWindow(QStringLiteral("no display is set (DISPLAY is empty)"));
-    // Under Wayland the window goes through Xwayland where it can: only X11
-    // lets a window stand at its designed place and centre its message boxes
-    // on the screen. A platform the user names still wins.
-    if (!Set("QT_QPA_PLATFORM") && Set("DISPLAY")) qputenv("QT_QPA_PLATFORM", "xcb");
+    for (const QString& line : DropUnusableScaleFactors()) Say(line);
 
     const QtMessageHandler previous = qInstallMessageHandler(NoteStartMessage);
     qt_ = std::make_unique<QApplication>(argc_, argv_);
+    if (const std::optional<QString> failure = ScreenFailure()) CannotOpenWindow(*failure);
     qInstallMessageHandler(previous);
     for (const QString& message : std::exchange(startMessages, {}))
         std::fprintf(stderr, "%s\n", qPrintable(message));
     qtTranslations_ = InstallQtTranslations();
-}
-
-TApplication::DesignFaceAsDefault::DesignFaceAsDefault() : previous_(QApplication::font())
-{
-    QApplication::setFont(TForm::DesignFace());
-}
-
-TApplication::DesignFaceAsDefault::~DesignFaceAsDefault()
-{
-    QApplication::setFont(previous_);
 }
 
 void TApplication::Run()
@@ -150,7 +111,7 @@ void TApplication::Run()
     }
     mainForm_->show();
     QApplication::exec();
-    // Freed here, not at static destruction, when Qt's own globals are gone.
+    // Freed here, while Qt's own globals are still there.
     mainForm_ = nullptr;
     forms_.clear();
     qtTranslations_.reset();
@@ -159,18 +120,10 @@ void TApplication::Run()
 
 QString TApplication::Title() const
 {
-    return TitleFromExecutablePath(QCoreApplication::applicationFilePath());
+    return ApplicationTitle();
 }
 
 void TApplication::ShowException(const std::exception& failure)
 {
-    QString message = QString::fromUtf8(failure.what());
-    if (!message.endsWith('.')) message += '.';
-    MessageBoxes().ShowError(message);
-}
-
-QString TitleFromExecutablePath(const QString& path)
-{
-    const QString name = QFileInfo(path).completeBaseName();
-    return name.left(1) + name.mid(1).toLower();
+    ::ShowException(failure);
 }

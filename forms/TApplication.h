@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QApplication>
-#include <QFont>
 #include <QString>
 #include <exception>
 #include <memory>
@@ -10,24 +9,25 @@
 class QTranslator;
 class TForm;
 
-// The application object: there is one, Application, for the whole run.
+// The application object: there is one, Application, for the whole run of
+// the process. It is never destroyed: a display that goes away makes Qt end
+// the process from inside its message loop, where nothing can be torn down.
 class TApplication {
 public:
     TApplication() = default;
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
-    ~TApplication();
 
     // Starts the toolkit. Only the program's own path reaches Qt, so no
-    // command-line argument changes anything. Without a display the program
-    // says so and ends.
+    // command-line argument changes anything. Where no window can be shown
+    // (no display, a platform that cannot start, a screen Qt cannot paint on)
+    // the program says why in one sentence and ends with exit code 1.
     void Initialize(char* programPath);
 
     // Creates a form owned by the application; the first becomes the main window.
     template <class TFormClass>
     void CreateForm(TFormClass*& reference)
     {
-        const DesignFaceAsDefault face;
         auto form = std::make_unique<TFormClass>();
         reference = form.get();
         if (!mainForm_) mainForm_ = form.get();
@@ -42,28 +42,13 @@ public:
     // frees the forms and the toolkit.
     void Run();
 
-    // The executable's file name without folder and extension: first letter as
-    // stored, the rest in lower case.
+    // The title message boxes carry (ApplicationTitle).
     QString Title() const;
 
-    // The report of a failure that an event handler let through: its message
-    // and a full stop, in an error box. The program runs on.
+    // The failure report (ShowException in Dialogs.h).
     void ShowException(const std::exception& failure);
 
 private:
-    // While a form's controls are created, the application's default font is
-    // the face the form is drawn in: an edit box lays out its text in the
-    // default font before the design gives it its own, and would load a face
-    // only to drop it. Message boxes keep the desktop's font.
-    class DesignFaceAsDefault {
-    public:
-        DesignFaceAsDefault();
-        ~DesignFaceAsDefault();
-
-    private:
-        QFont previous_;
-    };
-
     int argc_ = 1;
     char* argv_[2] = {nullptr, nullptr};
     std::unique_ptr<QApplication> qt_;
@@ -73,7 +58,4 @@ private:
     QString iconPath_;
 };
 
-extern TApplication* Application;
-
-// The title rule applied to a path; Title() uses the running executable's.
-QString TitleFromExecutablePath(const QString& path);
+extern TApplication* const Application;

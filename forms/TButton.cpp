@@ -1,7 +1,7 @@
 #include "TButton.h"
 
+#include "Dialogs.h"
 #include "Exceptions.h"
-#include "TApplication.h"
 
 TButton::TButton(QWidget* parent) : QPushButton(parent)
 {
@@ -24,12 +24,14 @@ void TButton::BindOnClick(QObject* form)
 
 void TButton::RunOnClick()
 {
-    if (!onClick_.isValid()) return;
+    if (!onClick_.isValid() || running_) return;
+    running_ = true;
     try {
         onClick_.invoke(form_, Qt::DirectConnection, Q_ARG(QObject*, this));
     } catch (const std::exception& failure) {
-        Application->ShowException(failure);
+        ShowException(failure);
     } catch (...) {
-        Application->ShowException(Exception("Unknown failure"));
+        ShowException(Exception("Unknown failure"));
     }
+    running_ = false;
 }

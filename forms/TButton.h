@@ -5,7 +5,9 @@
 
 // A push button whose click runs a handler of its form, named by the design's
 // OnClick property. Whatever the handler throws stops at the click and goes to
-// the application's report of failures; the program runs on.
+// the failure report; the program runs on. A handler never runs inside
+// itself: a click that reaches the button while its handler waits on a message
+// box, through that box's own message loop, is dropped.
 class TButton : public QPushButton {
     Q_OBJECT
 
@@ -21,4 +23,5 @@ private:
 
     QObject* form_ = nullptr;
     QMetaMethod onClick_;
+    bool running_ = false;
 };

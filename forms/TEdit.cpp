@@ -11,8 +11,6 @@
 #include <QMouseEvent>
 #include <limits>
 
-#include "FormatSettings.h"
-
 namespace {
 
 // The text up to its first line break.
@@ -70,41 +68,12 @@ void TEdit::focusInEvent(QFocusEvent* event)
 
 void TEdit::keyPressEvent(QKeyEvent* event)
 {
-    // The keypad's decimal key (KP_Decimal, KP_Separator) types the decimal
-    // symbol of the regional settings, whatever the keyboard layout puts on
-    // it, as spreadsheets do; the main keyboard's point and comma stay theirs.
-    const bool keypadDecimal = (event->modifiers() & Qt::KeypadModifier) &&
-                               (event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma);
-    if (keypadDecimal && !isReadOnly()) {
-        insert(QString(QChar(FormatSettings.DecimalSeparator)));
-        event->accept();
-        return;
-    }
     if (event->matches(QKeySequence::Paste)) {  // Ctrl+V, Shift+Insert
         PasteLine();
         event->accept();
         return;
     }
     QLineEdit::keyPressEvent(event);
-}
-
-// A double-click selects the whole number under the pointer, not the word
-// between its separators: digits, the decimal symbol, signs and exponent.
-void TEdit::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    QLineEdit::mouseDoubleClickEvent(event);
-    if (event->button() != Qt::LeftButton) return;
-    const QString text = this->text();
-    const auto inNumber = [&](qsizetype i) {
-        const QChar c = text[i];
-        return c.isDigit() || c == QChar(FormatSettings.DecimalSeparator) || c == u'+' ||
-               c == u'-' || c == u'e' || c == u'E';
-    };
-    const qsizetype at = cursorPositionAt(event->position().toPoint());
-    qsizetype start = at, end = at;
-    while (start > 0 && inNumber(start - 1)) --start;
-    while (end < text.size() && inNumber(end)) ++end;
-    if (end > start) setSelection(static_cast<int>(start), static_cast<int>(end - start));
 }
 
 void TEdit::mouseReleaseEvent(QMouseEvent* event)

@@ -11,9 +11,6 @@
 // input method is kept up to its first line break (CR, LF, U+2028, U+2029),
 // as a spreadsheet cell copied with its line end would otherwise hold one
 // that nobody sees.
-//
-// The boxes hold numbers: the keypad's decimal key types the decimal symbol
-// of the regional settings, and a double-click selects the whole number.
 class TEdit : public QLineEdit {
     Q_OBJECT
 
@@ -32,7 +29,6 @@ public slots:
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dropEvent(QDropEvent* event) override;

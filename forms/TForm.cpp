@@ -1,9 +1,6 @@
 #include "TForm.h"
 
 #include <QAccessibleWidget>
-#include <QCoreApplication>
-#include <QFont>
-#include <QFontInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,7 +8,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVariant>
-#include <cstdio>
 
 #include "Colors.h"
 #include "Exceptions.h"
@@ -19,28 +15,6 @@
 #include "TLabel.h"
 
 namespace {
-
-// Designs are drawn in "MS Sans Serif", which is rare outside Windows. They
-// name Liberation Sans, which shares its proportions closely enough for the
-// design's label widths to hold; where it is missing, these do too.
-void RegisterFontSubstitutes()
-{
-    const QStringList substitutes{QStringLiteral("Nimbus Sans"), QStringLiteral("Arimo"),
-                                  QStringLiteral("Arial"), QStringLiteral("Helvetica")};
-    QFont::insertSubstitutions(TForm::DesignFace().family(), substitutes);
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               QStringList{TForm::DesignFace().family()} + substitutes);
-
-    // With none of them the labels come out wider and run into the boxes; a
-    // build from source may lack the font a package manager would bring.
-    const QString face = QFontInfo(TForm::DesignFace()).family();
-    if (face != TForm::DesignFace().family() && !substitutes.contains(face)) {
-        std::fprintf(stderr,
-                     "%s: the window is drawn for the font Liberation Sans, which is not "
-                     "installed; install the Debian package fonts-liberation.\n",
-                     qPrintable(QCoreApplication::applicationName()));
-    }
-}
 
 // A form on its own is a window to a screen reader, as a dialog or a main
 // window is; a plain QWidget would be announced as a mere filler.
@@ -89,15 +63,9 @@ void ApplyFontAndColors(QWidget& widget)
 
 }  // namespace
 
-QFont TForm::DesignFace()
-{
-    return QFont(QStringLiteral("Liberation Sans"));
-}
-
 TForm::TForm(QWidget* parent) : QWidget(parent)
 {
     static const bool once = [] {
-        RegisterFontSubstitutes();
         QAccessible::installFactory(FormAccessible);
         return true;
     }();

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QFont>
 #include <QWidget>
-
-#include "Exceptions.h"
 
 class QPushButton;
 
@@ -24,9 +21,6 @@ class TForm : public QWidget {
 
 public:
     explicit TForm(QWidget* parent = nullptr);
-
-    // The face designs are drawn in here, in place of Windows' "MS Sans Serif".
-    static QFont DesignFace();
 
 protected:
     void ApplyDesign();

@@ -4,11 +4,12 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QPushButton>
 #include <QScreen>
-#include <optional>
+#include <algorithm>
 
-#include "WindowFrame.h"
+#include "WindowWatch.h"
 
 TMessageBox::TMessageBox(QMessageBox::Icon icon, const QString& caption, const QString& text)
 {
@@ -23,8 +24,6 @@ TMessageBox::TMessageBox(QMessageBox::Icon icon, const QString& caption, const Q
     // A message box has a title and a close button, nothing to minimise or maximise.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    framingWatch_.setInterval(20);
-    connect(&framingWatch_, &QTimer::timeout, this, &TMessageBox::FollowFrame);
 }
 
 QString TMessageBox::AsText() const
@@ -43,48 +42,76 @@ void TMessageBox::keyPressEvent(QKeyEvent* event)
     QMessageBox::keyPressEvent(event);
 }
 
-namespace {
-
-QMargins FrameMargins(const QWidget& window)
+// On the monitor of the window it stands over, not always the primary one;
+// there before it is shown, since a shown window that Qt moves to another
+// monitor is made anew, at Qt's own place and size.
+void TMessageBox::setVisible(bool visible)
 {
-    const QRect frame = window.frameGeometry(), client = window.geometry();
-    return {client.left() - frame.left(), client.top() - frame.top(),
-            frame.right() - client.right(), frame.bottom() - client.bottom()};
+    if (visible && !isVisible()) {
+        const QWidget* under = QApplication::activeWindow();
+        screen_ = under && under != this ? under->screen() : QGuiApplication::primaryScreen();
+        if (screen_) {
+            setScreen(screen_);
+            QRect place(QPoint(), sizeHint());
+            place.moveCenter(Area().center());
+            move(place.topLeft());
+        }
+    }
+    QMessageBox::setVisible(visible);
 }
 
-}  // namespace
-
-// The window manager frames the box only once it is shown. Asked, it tells
-// the frame before; else the frame of the window the box stands over is the
-// best guess. Qt tells no event when the real frame appears, and a window
-// manager busy framing the box may pass over a move asked meanwhile, so for a
-// second the box keeps itself centred by its real frame.
 void TMessageBox::showEvent(QShowEvent* event)
 {
     QMessageBox::showEvent(event);
-    const QWidget* under = QApplication::activeWindow();
-    if (under == this) under = nullptr;
-    // On the monitor of the window it stands over, not always the primary one.
-    screen_ = under ? under->screen() : QGuiApplication::primaryScreen();
-    const QMargins guess = under ? FrameMargins(*under) : QMargins();
-    CentreFrame(RequestFrameExtents(*this).value_or(guess));
-    framingChecks_ = 0;
-    framingWatch_.start();
+    FitToArea();
+    if (!watch_) {
+        watch_ = new WindowWatch(*this);
+        connect(watch_, &WindowWatch::frameChanged, this, [this](QMargins frame) {
+            frame_ = frame;
+            CentreFrame();
+        });
+        connect(watch_, &WindowWatch::withdrawn, this, &QWidget::close);
+    }
+    CentreFrame();
+    watch_->RequestFrame();
 }
 
-void TMessageBox::FollowFrame()
-{
-    constexpr int kChecks = 50;  // of 20 ms
-    if (const std::optional<QMargins> frame = FrameExtents(*this)) CentreFrame(*frame);
-    if (++framingChecks_ >= kChecks) framingWatch_.stop();
-}
-
-void TMessageBox::CentreFrame(const QMargins& margins)
+QRect TMessageBox::Area() const
 {
     const QScreen* screen = screen_ ? screen_.get() : QGuiApplication::primaryScreen();
-    if (!screen) return;
+    if (!screen) return {};
+    const QRect whole = screen->geometry(), work = screen->availableGeometry();
+    const bool usable = work.width() >= whole.width() / 2 && work.height() >= whole.height() / 2;
+    return usable ? work : whole;
+}
+
+void TMessageBox::FitToArea()
+{
+    const QScreen* screen = screen_ ? screen_.get() : QGuiApplication::primaryScreen();
+    if (!screen || Area() == screen->availableGeometry() || !layout()) return;
+    // As Qt sizes a box on a screen whose work area it can use: the text
+    // wraps at half the screen, 500 pixels at most.
+    const int width = std::max(layout()->totalMinimumSize().width(),
+                               std::min(Area().width() / 2, 500));
+    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
+                                                     : layout()->totalMinimumSize().height();
+    setFixedSize(width, height);
+}
+
+void TMessageBox::CentreFrame()
+{
+    const QRect area = Area();
+    if (area.isEmpty()) return;
+    // A frame wider or taller than the monitor is no frame a box can have.
+    QMargins margins = frame_;
+    if (margins.left() + margins.right() >= area.width() ||
+        margins.top() + margins.bottom() >= area.height())
+        margins = QMargins();
     QRect frame = QRect(QPoint(), size()).marginsAdded(margins);
-    frame.moveCenter(screen->availableGeometry().center());
+    frame.moveCenter(area.center());
+    // Wholly on the monitor, its title bar first where the box is the larger.
+    frame.moveLeft(std::max(area.left(), std::min(frame.left(), area.right() - frame.width() + 1)));
+    frame.moveTop(std::max(area.top(), std::min(frame.top(), area.bottom() - frame.height() + 1)));
     // Placed by its client area: Qt's own idea of the frame may be out of date.
     const QPoint client = frame.topLeft() + QPoint(margins.left(), margins.top());
     if (client != geometry().topLeft()) setGeometry(QRect(client, size()));

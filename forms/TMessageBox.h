@@ -4,11 +4,17 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
-#include <QTimer>
+
+class WindowWatch;
 
 // The box behind ShowMessage and the failure report: one "OK" that Enter and
-// Escape press, centred on the monitor of the window it stands over, and
-// Ctrl+C copies the whole box as text.
+// Escape press, its frame centred on the monitor of the window it stands over,
+// and Ctrl+C copies the whole box as text.
+//
+// The box is put on its monitor before it is shown, and centred again each
+// time the window manager reports the frame it draws: no waiting, so a box
+// shows at once whether a window manager answers or not. A box that another
+// client unmaps or destroys ends as if closed.
 class TMessageBox : public QMessageBox {
     Q_OBJECT
 
@@ -18,18 +24,24 @@ public:
     // The box as Ctrl+C puts it on the clipboard.
     QString AsText() const;
 
+    void setVisible(bool visible) override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    // Moves the box so that its frame, the given margins around it, stands in
-    // the middle of the screen.
-    void CentreFrame(const QMargins& frame);
-    // Centres the box by the window manager's frame, once it is known.
-    void FollowFrame();
+    // The part of the monitor a box may take: its work area, or the whole
+    // monitor where the desktop reports a work area no box fits in.
+    QRect Area() const;
+    // Moves the box so that its frame stands in the middle of its monitor's
+    // area, and wholly on it.
+    void CentreFrame();
+    // Where the desktop gives too small a work area, the box sized as Qt sizes
+    // it on a usable one.
+    void FitToArea();
 
     QPointer<QScreen> screen_;  // the monitor to centre on
-    QTimer framingWatch_;
-    int framingChecks_ = 0;
+    QMargins frame_;            // as the window manager last reported it
+    WindowWatch* watch_ = nullptr;
 };

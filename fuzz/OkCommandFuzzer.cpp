@@ -12,7 +12,7 @@
 #include "ExtendedBits.h"
 #include "FloatEnvironment.h"
 #include "FloatToStr.h"
-#include "RecordingMessageBoxes.h"
+#include "RecordingMessageDisplay.h"
 #include "StrToFloat.h"
 #include "Unit1.h"
 
@@ -21,7 +21,7 @@ namespace {
 // Made once and never freed: Qt must not be torn down by the exit handlers.
 QApplication* application = nullptr;
 TForm1* form = nullptr;
-RecordingMessageBoxes* boxes = nullptr;
+RecordingMessageDisplay* boxes = nullptr;
 
 }  // namespace
 
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     SetArithmeticEnvironment();
     application = new QApplication(*argc, *argv);
-    boxes = new RecordingMessageBoxes;
+    boxes = new RecordingMessageDisplay;
     form = new TForm1;
     form->show();
     return 0;

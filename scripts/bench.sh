@@ -4,14 +4,14 @@
 # the machines are shared and noisy, so the absolute times only orient.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source tests/e2e/x-session.sh
+source tests/support/x-session.sh
 
 bash scripts/install-deps.sh test
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j "$(nproc)" >/dev/null
 bin=build/bench/bench
 out=$(mktemp -d)
-trap 'kill ${xserver:-} 2>/dev/null || true; rm -rf "$out"' EXIT
+trap 'stop_x_session; rm -rf "$out"' EXIT
 
 # The computation and the conversion: medians of 15 repetitions, on one core.
 pin=""
@@ -23,9 +23,7 @@ $pin "$bin/crank_benchmark" --benchmark_repetitions=15 --benchmark_min_time=0.2 
 # memory: the program, a one-label Qt window and the same design in plain Qt
 # taking turns, pinned to one core, in an X server of our own without a window
 # manager.
-start_xvfb "$out" 1024x768x24
-xserver=$xvfb_pid
-export DISPLAY=$xvfb_display
+start_x_session "$out" 1024x768x24 none
 export FIRST_FRAME_SHIM=$PWD/$bin/libfirst_frame_shim.so
 for round in $(seq 21); do
     # The order rotates, so that no program always runs first.

@@ -1,36 +1,42 @@
 #!/usr/bin/env bash
-# Proves the package's Depends line on a fresh machine: makes a minimal Debian
-# 12 root (debootstrap minbase), installs the package there with apt-get and
-# nothing else, not even its Recommends, and runs the installed program in it
-# against an X server and window manager on this machine: the window must map,
-# Enter must give 22.47, and Alt+F4 must end it with exit code 0. Needs root.
+# Proves the package's Depends line on a fresh machine: makes a minimal root of
+# the Debian release this machine runs (debootstrap minbase), installs the
+# package there with apt-get and nothing else, not even its Recommends, and runs
+# the installed program in it against an X server and window manager on this
+# machine: the window must map, Enter must give 22.47, and Alt+F4 must end it
+# with exit code 0. Needs root.
 #
-#   check-package.sh [PACKAGE]   (default: what scripts/package.sh made)
+#   check-package.sh [--release NAME] [PACKAGE]
+#
+# PACKAGE defaults to what scripts/package.sh made; --release names another
+# release for the root, as when a package built on bookworm is to prove that it
+# installs and runs on trixie.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source tests/e2e/x-session.sh
+source tests/support/x-session.sh
+source scripts/lib/fresh-root.sh
 
+release=$(host_release)
+if [ "${1:-}" = --release ]; then
+    release=$2
+    shift 2
+fi
 bash scripts/install-deps.sh test
 deb=$(realpath "${1:-$(ls build/package/tenkaro-13_*.deb)}")
-mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
 
-root=$(mktemp -d /tmp/tenkaro-root.XXXXXX)
-chmod 755 "$root"  # apt in the root downloads as its own user
 work=$(mktemp -d)
+root=$work/root
 cleanup() {
     [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
-    [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null || true
-    [ -n "${xserver:-}" ] && kill "$xserver" 2>/dev/null || true
-    for mounted in tmp/.X11-unix dev proc; do umount "$root/$mounted" 2>/dev/null || true; done
-    rm -rf "$root" "$work"
+    stop_x_session
+    unmount_root "$root"
+    rm -rf "$work"
 }
 trap cleanup EXIT
 
-echo "=== debootstrap --variant=minbase bookworm"
-debootstrap --variant=minbase bookworm "$root" "$mirror" >"$work/debootstrap.log" 2>&1 ||
-    { tail -20 "$work/debootstrap.log"; exit 1; }
-mount -t proc proc "$root/proc"
-mount --bind /dev "$root/dev"
+echo "=== debootstrap --variant=minbase $release"
+make_root "$release" "$root"
+mount_root "$root"
 cp "$deb" "$root/tmp/"
 before=$(chroot "$root" dpkg-query -W -f='.\n' | wc -l)
 
@@ -44,10 +50,7 @@ echo "packages in the root: $before before, $(chroot "$root" dpkg-query -W -f='.
 
 # An X server and a window manager here; the program in the root reaches
 # them through the server's socket.
-start_xvfb "$work" 1024x768x24
-xserver=$xvfb_pid
-export DISPLAY=$xvfb_display
-start_openbox "$work"
+start_x_session "$work" 1024x768x24 openbox
 mkdir -p "$root/tmp/.X11-unix"
 mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
 
@@ -70,14 +73,7 @@ sleep 0.5
 xdotool key Return
 sleep 0.3
 xdotool key Tab Tab Tab  # to szog, selecting the result
-printf '' | xclip -selection clipboard
-xdotool key --clearmodifiers ctrl+c
-result=""
-for _ in $(seq 50); do
-    result=$(xclip -o -selection clipboard 2>/dev/null || true)
-    [ -n "$result" ] && break
-    sleep 0.1
-done
+result=$(clipboard_after xdotool key --clearmodifiers ctrl+c)
 echo "Enter gives: $result"
 xdotool key --clearmodifiers alt+F4
 code=0

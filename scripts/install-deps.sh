@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that one of the project's commands needs,
-# and nothing already there:
+# Installs the Debian packages that one of the project's commands needs, and
+# nothing already there, on Debian 12 (bookworm) or 13 (trixie) alike: every
+# name below is the release's own default, never a numbered version.
 #
 #   install-deps.sh run       building and running the calculator
 #   install-deps.sh package   that, and making and checking the Debian package
@@ -21,7 +22,7 @@ test=(
     sway wtype xwayland
     desktop-file-utils appstream man-db
     # benchmarks, the accuracy report, the conversion oracle and the fuzzers
-    libmpfr-dev libx11-dev python3 clang-14 libclang-rt-14-dev
+    libmpfr-dev libx11-dev python3 clang libclang-rt-dev
 )
 case $profile in
     run) wanted=("${run[@]}") ;;

@@ -1,24 +1,28 @@
 #!/usr/bin/env bash
-# Measures what the README's two commands install on a fresh minimal Debian 12
-# (debootstrap minbase, plus git): packages, download, disk and time for each
-# of `install-deps.sh run` and `install-deps.sh test`, and how set-up behaves
-# for a user without sudo and for one with it. Needs root and apt's network.
+# Measures what the README's two commands install on a fresh minimal root of a
+# Debian release (debootstrap minbase, plus git): packages, download, disk and
+# time for each of `install-deps.sh run` and `install-deps.sh test`, and how
+# set-up behaves for a user without sudo and for one with it. Needs root and
+# apt's network.
+#
+#   measure-setup.sh [RELEASE]   (default: the release this machine runs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/fresh-root.sh
 
+release=${1:-$(host_release)}
 bash scripts/install-deps.sh package  # debootstrap
-mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
-root=$(mktemp -d /tmp/tenkaro-setup.XXXXXX)
-chmod 755 "$root"
+work=$(mktemp -d /tmp/tenkaro-setup.XXXXXX)
+root=$work/root
 cleanup() {
-    for mounted in dev proc; do umount "$root/$mounted" 2>/dev/null || true; done
-    rm -rf "$root"
+    unmount_root "$root"
+    rm -rf "$work"
 }
 trap cleanup EXIT
 
-debootstrap --variant=minbase --include=git,ca-certificates bookworm "$root" "$mirror" >/dev/null
-mount -t proc proc "$root/proc"
-mount --bind /dev "$root/dev"
+echo "=== $release"
+make_root "$release" "$root" git,ca-certificates
+mount_root "$root"
 git clone -q . "$root/src"
 chroot "$root" apt-get update -q >/dev/null
 

@@ -27,7 +27,7 @@ for preset in ci-no-ui ci sanitize; do
 done
 
 # The Debian package: lintian finds no error or warning, and it installs and
-# runs on a fresh minimal Debian 12 root.
+# runs on a fresh minimal root of the same Debian release.
 for step in package check-package; do
     echo "=== $step"
     if bash "scripts/$step.sh"; then

@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "CrankAngle.h"
+#include "DesignFace.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "FloatToStr.h"
@@ -16,6 +17,8 @@ const QString NumberInputMessage = QStringLiteral(
 
 TForm1::TForm1(QWidget* owner) : TForm(owner)
 {
+    RegisterDesignFace();
+    const DesignFaceAsDefault face;
     setupUi(this);
     ApplyDesign();
 }

@@ -8,7 +8,7 @@
 # Screenshots of the window go to ARTIFACTS_DIR.
 set -euo pipefail
 source "$(dirname "$0")/checks.sh"
-source "$(dirname "$0")/x-session.sh"
+source "$(dirname "$0")/../support/x-session.sh"
 
 program=$(realpath "$1")
 artifacts=$2
@@ -18,17 +18,13 @@ mkdir -p "$artifacts"
 work=$(mktemp -d)
 cleanup() {
     [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
-    [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null || true
-    [ -n "${xserver:-}" ] && kill "$xserver" 2>/dev/null || true
+    stop_x_session
     rm -rf "$work"
 }
 trap cleanup EXIT
 
 # A server of our own on a free display, with a window manager for frames and Alt+F4.
-start_xvfb "$work" 1024x768x24
-xserver=$xvfb_pid
-export DISPLAY=$xvfb_display
-start_openbox "$work"
+start_x_session "$work" 1024x768x24 openbox
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 main_window() { xdotool search --onlyvisible --name '^Tenkaro-13$' 2>/dev/null | head -n1; }
@@ -58,7 +54,7 @@ copy() { clipboard_after xdotool key --clearmodifiers ctrl+c; }  # Ctrl+C in the
 start() {  # start LOCALE
     LC_ALL=$1 "$program" >"$work/app.log" 2>&1 &
     app=$!
-    wait_windows 1 || { echo "FAIL!  : the window did not open"; exit 1; }
+    wait_for_count 1 windows || { echo "FAIL!  : the window did not open"; exit 1; }
     xdotool windowactivate --sync "$(main_window)" 2>/dev/null || true
     sleep 0.5
 }
@@ -99,7 +95,7 @@ run_case() {  # run_case LOCALE SEPARATOR
     xdotool key Tab Tab
     xdotool type --delay 20 "3x"
     xdotool key Return
-    if wait_windows 2; then
+    if wait_for_count 2 windows; then
         import -window root "$artifacts/message-$locale.png"
         # Centred once the window manager has framed the box and made it active.
         local centred
@@ -114,7 +110,7 @@ run_case() {  # run_case LOCALE SEPARATOR
         check "$locale: the message box names the fault" 1 \
             "$(grep -c 'Csak számot adj meg!  Elképzelhető az is, hogy a tizedes pontokat tizedes vesszőkre kellene átírni vagy fordítva.' <<<"$box")"
         xdotool key Return
-        wait_windows 1 || true
+        wait_for_count 1 windows || true
     else
         check "$locale: a bad input shows the message" "2 windows" "$(windows) windows"
     fi
@@ -137,9 +133,9 @@ paste_into_loket_and_read() {  # NAME EXPECTED
     xdotool key --clearmodifiers ctrl+v
     sleep 0.3
     xdotool key Return
-    if wait_windows 2; then
+    if wait_for_count 2 windows; then
         xdotool key Return
-        wait_windows 1 || true
+        wait_for_count 1 windows || true
         xdotool key Tab Tab Tab
         check "$1 gives the message, then the angle of the held stroke" "$2" "$(copy)"
     else
@@ -223,7 +219,7 @@ font_missing() {
 EOF
     FONTCONFIG_FILE=$work/fonts.conf LC_ALL=C.UTF-8 "$program" >"$work/app.log" 2>&1 &
     app=$!
-    wait_windows 1 || true
+    wait_for_count 1 windows || true
     xdotool windowactivate --sync "$(main_window)" 2>/dev/null || true
     check "without the font: says once which font and package" 1 \
         "$(grep -c 'drawn for the font Liberation Sans, which is not installed; install the Debian package fonts-liberation' "$work/app.log")"
@@ -253,16 +249,12 @@ check "unreachable display: one sentence that names it" \
 
 # The X server going away under the running program: it ends with exit code 1
 # and Qt's own sentence, not a crash.
-start_xvfb "$work" 640x480x24
-doomed=$xvfb_pid
-DISPLAY=$xvfb_display "$program" >"$work/doomed.log" 2>&1 &
+stop_x_session
+start_x_session "$work" 640x480x24 none
+"$program" >"$work/doomed.log" 2>&1 &
 app=$!
-for _ in $(seq 100); do
-    DISPLAY=$xvfb_display xdotool search --onlyvisible --name '^Tenkaro-13$' \
-        >/dev/null 2>&1 && break
-    sleep 0.05
-done
-kill "$doomed"
+wait_for_count 1 windows || true
+stop_x_session
 code=0
 wait "$app" || code=$?
 app=""

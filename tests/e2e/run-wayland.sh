@@ -11,6 +11,7 @@
 # its Xwayland.
 set -euo pipefail
 source "$(dirname "$0")/checks.sh"
+source "$(dirname "$0")/../support/x-session.sh"
 
 program=$(realpath "$1")
 compositor_user=()
@@ -68,17 +69,17 @@ copy() { clipboard_after keys -M ctrl c -m ctrl; }  # Ctrl+C in the focused cont
 
 LC_ALL=C.UTF-8 "$program" >"$work/app.log" 2>&1 &
 app=$!
-if wait_windows 1; then
+if wait_for_count 1 windows; then
     check "the window appears" 1 1
     check "it goes through Xwayland" 1 "$(swaymsg -t get_tree | grep -c '"shell": "xwayland"')"
     keys -k Return -s 200 -k Tab -k Tab -k Tab  # OK, then to szog
     check "Enter gives the angle" "22.47" "$(copy)"
 
     keys -k Tab -k Tab -s 100 x -s 100 -k Return  # loket, "x", OK
-    if wait_windows 2; then
+    if wait_for_count 2 windows; then
         check "a box that holds no number brings the message box" 2 2
         keys -k Return
-        wait_windows 1 || true
+        wait_for_count 1 windows || true
         check "Enter closes the message box" 1 "$(windows)"
     else
         check "a box that holds no number brings the message box" 2 "$(windows)"

@@ -6,8 +6,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <string>
-#include <utility>
-#include <vector>
+
+#include "ScopedEnvironment.h"
 
 namespace {
 
@@ -57,25 +57,15 @@ protected:
     {
         if (!Installed("hu_HU.UTF-8") || !Installed("en_US.UTF-8"))
             GTEST_SKIP() << "needs the hu_HU.UTF-8 and en_US.UTF-8 locales";
-        for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
-            if (const char* value = std::getenv(name)) saved_.emplace_back(name, value);
-            unsetenv(name);
-        }
     }
-    void TearDown() override
-    {
-        for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG"}) unsetenv(name);
-        for (const auto& [name, value] : saved_) setenv(name.c_str(), value.c_str(), 1);
-        FormatSettings = TFormatSettings{};
-    }
+    void TearDown() override { FormatSettings = TFormatSettings{}; }
     static char ReadSeparator()
     {
         GetFormatSettings();
         return FormatSettings.DecimalSeparator;
     }
 
-private:
-    std::vector<std::pair<std::string, std::string>> saved_;
+    ScopedEnvironment environment_{{"LC_ALL", ""}, {"LC_NUMERIC", ""}, {"LANG", ""}};
 };
 
 TEST_F(EnvironmentSettings, FollowsThePosixOrder)

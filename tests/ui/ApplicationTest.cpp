@@ -1,7 +1,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include "RecordingMessageBoxes.h"
+#include "Exceptions.h"
+#include "RecordingMessageDisplay.h"
 #include "TApplication.h"
 #include "TButton.h"
 #include "TForm.h"
@@ -72,7 +73,7 @@ private slots:
 
     void handlerFailureStopsAtTheClick()
     {
-        RecordingMessageBoxes boxes;
+        RecordingMessageDisplay boxes;
         ProbeForm failing("Fails");
         failing.button->click();
         failing.button->click();

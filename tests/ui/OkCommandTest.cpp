@@ -3,7 +3,7 @@
 #include <new>
 
 #include "FormatSettings.h"
-#include "RecordingMessageBoxes.h"
+#include "RecordingMessageDisplay.h"
 #include "Unit1.h"
 
 Q_DECLARE_METATYPE(TCrankState)
@@ -131,7 +131,7 @@ private slots:
 
         FormatSettings.DecimalSeparator = separator;
         CrankState = held;
-        RecordingMessageBoxes boxes;
+        RecordingMessageDisplay boxes;
         TForm1 form;
         form.loket->setText(loket);
         form.hajt->setText(hajt);
@@ -152,7 +152,7 @@ private slots:
     // read are held all the same.
     void stateCarriesOver()
     {
-        RecordingMessageBoxes boxes;
+        RecordingMessageDisplay boxes;
         TForm1 form;
         QTest::mouseClick(form.Button1, Qt::LeftButton);
         QCOMPARE(form.szog->text(), QString("22.47"));
@@ -179,7 +179,7 @@ private slots:
     void otherReadingFailuresReachTheReport()
     {
         CrankState = kAfterDefaults;
-        RecordingMessageBoxes boxes;
+        RecordingMessageDisplay boxes;
         TForm1 form;
         form.szog->setText("previous");
         const qsizetype length = 1234567;  // its UTF-8 copy, with the terminating NUL, is refused
@@ -223,7 +223,7 @@ private slots:
     {
         QFETCH(QString, text);
         CrankState = kAfterDefaults;
-        RecordingMessageBoxes boxes;
+        RecordingMessageDisplay boxes;
         TForm1 form;
         form.loket->setText(text);
         QTest::mouseClick(form.Button1, Qt::LeftButton);

@@ -7,39 +7,22 @@
 #include <QTranslator>
 
 #include "QtTranslations.h"
+#include "ScopedEnvironment.h"
 #include "ShownWindow.h"
 
 namespace {
 
-const char* const kVariables[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
-
-// Sets the four variables gettext reads, and puts them back when it goes.
-class MessagesEnvironment {
+// Sets the four variables gettext reads while it lives.
+class MessagesEnvironment : public ScopedEnvironment {
 public:
     MessagesEnvironment(const QString& language, const QString& all, const QString& messages,
                         const QString& lang)
+        : ScopedEnvironment({{"LANGUAGE", language.toStdString()},
+                             {"LC_ALL", all.toStdString()},
+                             {"LC_MESSAGES", messages.toStdString()},
+                             {"LANG", lang.toStdString()}})
     {
-        const QString values[] = {language, all, messages, lang};
-        for (int i = 0; i < 4; ++i) {
-            saved_[i] = qgetenv(kVariables[i]);
-            if (values[i].isEmpty())
-                qunsetenv(kVariables[i]);
-            else
-                qputenv(kVariables[i], values[i].toUtf8());
-        }
     }
-    ~MessagesEnvironment()
-    {
-        for (int i = 0; i < 4; ++i) {
-            if (saved_[i].isNull())
-                qunsetenv(kVariables[i]);
-            else
-                qputenv(kVariables[i], saved_[i]);
-        }
-    }
-
-private:
-    QByteArray saved_[4];
 };
 
 QStringList MenuTexts(TEdit& box)
@@ -58,35 +41,62 @@ class QtTranslationsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void messagesLanguage_data()
+    void messagesLanguages_data()
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("all");
         QTest::addColumn<QString>("messages");
         QTest::addColumn<QString>("lang");
-        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QStringList>("expected");
         auto row = [](const char* name, const char* language, const char* all, const char* messages,
-                      const char* lang, const char* expected) {
+                      const char* lang, QStringList expected) {
             QTest::newRow(name) << language << all << messages << lang << expected;
         };
-        row("nothing set", "", "", "", "", "C");
-        row("LANG", "", "", "", "hu_HU.UTF-8", "hu_HU");
-        row("LC_MESSAGES over LANG", "", "", "en_US.UTF-8", "hu_HU.UTF-8", "en_US");
-        row("LC_ALL over both", "", "de_DE.UTF-8", "en_US.UTF-8", "hu_HU.UTF-8", "de_DE");
-        row("LANGUAGE first", "hu:en", "en_US.UTF-8", "", "", "hu");
-        row("LANGUAGE not under C", "hu", "C.UTF-8", "", "", "C");
-        row("modifier dropped", "", "", "", "de_DE.UTF-8@euro", "de_DE");
+        row("nothing set", "", "", "", "", {});
+        row("LANG", "", "", "", "hu_HU.UTF-8", {"hu_HU.UTF-8"});
+        row("LC_MESSAGES over LANG", "", "", "en_US.UTF-8", "hu_HU.UTF-8", {"en_US.UTF-8"});
+        row("LC_ALL over both", "", "de_DE.UTF-8", "en_US.UTF-8", "hu_HU.UTF-8", {"de_DE.UTF-8"});
+        row("LANGUAGE first, in its order", "eo:hu", "en_US.UTF-8", "", "",
+            {"eo", "hu", "en_US.UTF-8"});
+        // Where Qt's uiLanguages() would still give "hu".
+        row("LANGUAGE not under C", "hu", "C.UTF-8", "", "", {});
+        row("LANGUAGE not under POSIX", "hu", "", "", "POSIX", {});
     }
 
-    void messagesLanguage()
+    void messagesLanguages()
     {
         QFETCH(QString, language);
         QFETCH(QString, all);
         QFETCH(QString, messages);
         QFETCH(QString, lang);
-        QFETCH(QString, expected);
+        QFETCH(QStringList, expected);
         const MessagesEnvironment environment(language, all, messages, lang);
-        QCOMPARE(MessagesLanguage(), expected);
+        QCOMPARE(MessagesLanguages(), expected);
+    }
+
+    // gettext goes on down LANGUAGE to the first language it has texts for,
+    // and so does the program; a modifier does not stand in the way.
+    void firstLanguageWithTexts_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("undo");
+        QTest::newRow("eo:hu under en_US") << "eo:hu" << "en_US.UTF-8" << "&Visszavonás";
+        QTest::newRow("hu_HU with a modifier") << "" << "hu_HU.UTF-8@euro" << "&Visszavonás";
+        QTest::newRow("en_US") << "" << "en_US.UTF-8" << "&Undo";
+        QTest::newRow("Hungarian LANGUAGE under C") << "hu" << "C.UTF-8" << "&Undo";
+    }
+
+    void firstLanguageWithTexts()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, lang);
+        QFETCH(QString, undo);
+        const MessagesEnvironment environment(language, "", "", lang);
+        const std::unique_ptr<QTranslator> translator = InstallQtTranslations();
+        TEdit box;
+        QCOMPARE(MenuTexts(box).first(), undo);
+        if (translator) QCoreApplication::removeTranslator(translator.get());
     }
 
     void debianShipsTheHungarianFile()
@@ -124,15 +134,6 @@ private slots:
         QCOMPARE(box.text(), QString("70"));
         window.Close();
         QCoreApplication::removeTranslator(translator.get());
-    }
-
-    void englishDesktop()
-    {
-        const MessagesEnvironment environment("", "", "", "en_US.UTF-8");
-        const std::unique_ptr<QTranslator> translator = InstallQtTranslations();
-        TEdit box;
-        QCOMPARE(MenuTexts(box).first(), QString("&Undo"));
-        if (translator) QCoreApplication::removeTranslator(translator.get());
     }
 };
 

@@ -3,7 +3,7 @@
 #include <QTest>
 #include <memory>
 
-#include "RecordingMessageBoxes.h"
+#include "RecordingMessageDisplay.h"
 #include "Unit1.h"
 
 // The main window with the defaults as a person meets it: shown, active, its
@@ -14,7 +14,7 @@ public:
     bool Open()
     {
         CrankState = TCrankState{};
-        boxes_ = std::make_unique<RecordingMessageBoxes>();
+        boxes_ = std::make_unique<RecordingMessageDisplay>();
         form_ = std::make_unique<TForm1>();
         form_->show();
         return QTest::qWaitForWindowActive(form_.get());
@@ -26,9 +26,9 @@ public:
     }
 
     TForm1& form() { return *form_; }
-    RecordingMessageBoxes& boxes() { return *boxes_; }
+    RecordingMessageDisplay& boxes() { return *boxes_; }
 
 private:
-    std::unique_ptr<RecordingMessageBoxes> boxes_;
+    std::unique_ptr<RecordingMessageDisplay> boxes_;
     std::unique_ptr<TForm1> form_;
 };

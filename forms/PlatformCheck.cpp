@@ -1,0 +1,93 @@
+#include "PlatformCheck.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
+
+#include "Environment.h"
+
+namespace {
+
+// A factor that carries even a 1024-pixel screen's worth of window past X's
+// 32,767 pixels makes no window that can be shown.
+constexpr double kLargestScale = 32;
+
+bool UsableScale(const QString& text)
+{
+    bool number = false;
+    const double factor = text.trimmed().toDouble(&number);
+    return number && std::isfinite(factor) && factor > 0 && factor <= kLargestScale;
+}
+
+// QT_SCREEN_SCALE_FACTORS: factors, or name=factor, separated by ';'.
+bool UsableScreenScales(const QString& list)
+{
+    for (const QString& entry : list.split(u';', Qt::SkipEmptyParts))
+        if (!UsableScale(entry.section(u'=', -1))) return false;
+    return true;
+}
+
+QString WaylandDisplay()
+{
+    const QString name = qEnvironmentVariable("WAYLAND_DISPLAY");
+    return QStringLiteral("the Wayland display ") +
+           (name.isEmpty() ? QStringLiteral("wayland-0") : name);
+}
+
+}  // namespace
+
+QStringList DropUnusableScaleFactors()
+{
+    QStringList said;
+    const auto drop = [&](const char* variable, bool usable) {
+        if (!IsSet(variable) || usable) return;
+        said << QStringLiteral("ignoring %1=%2: a scale factor is a number above 0 and at most %3.")
+                    .arg(QString::fromLatin1(variable), qEnvironmentVariable(variable))
+                    .arg(kLargestScale);
+        qunsetenv(variable);
+    };
+    drop("QT_SCALE_FACTOR", UsableScale(qEnvironmentVariable("QT_SCALE_FACTOR")));
+    drop("QT_SCREEN_SCALE_FACTORS",
+         UsableScreenScales(qEnvironmentVariable("QT_SCREEN_SCALE_FACTORS")));
+    return said;
+}
+
+QString PlatformFailure(const QStringList& qtSaid)
+{
+    // The platform Qt tried first: the user's choice, else Qt's own, which
+    // is Wayland only where no X display is offered.
+    QString platform = qEnvironmentVariable("QT_QPA_PLATFORM").section(u';', 0, 0);
+    platform = platform.section(u':', 0, 0).trimmed();
+    if (platform.isEmpty())
+        platform = IsSet("DISPLAY") || !IsSet("WAYLAND_DISPLAY") ? QStringLiteral("xcb")
+                                                                 : QStringLiteral("wayland");
+    if (platform == u"xcb") {
+        if (!IsSet("DISPLAY")) return QStringLiteral("no X display is set (DISPLAY is empty)");
+        return QStringLiteral("the X display %1 cannot be reached")
+            .arg(qEnvironmentVariable("DISPLAY"));
+    }
+    if (platform.startsWith(u"wayland")) return WaylandDisplay() + QStringLiteral(" cannot be reached");
+    for (const QString& line : qtSaid)
+        if (line.contains(QStringLiteral("Could not find the Qt platform plugin")))
+            return QStringLiteral("the Qt platform \"%1\" is not installed").arg(platform);
+    return QStringLiteral("the Qt platform \"%1\" could not start").arg(platform);
+}
+
+std::optional<QString> ScreenFailure()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return QStringLiteral("the Qt platform \"%1\" found no screen")
+            .arg(QGuiApplication::platformName());
+    // Qt paints in 15-bit colour and more; on fewer it has no paint engine.
+    if (screen->depth() < 15) {
+        const QString where = QGuiApplication::platformName() == u"xcb"
+                                  ? QStringLiteral("the X display ") +
+                                        qEnvironmentVariable("DISPLAY")
+                                  : QStringLiteral("the screen");
+        return QStringLiteral("%1 has %2-bit colour, and the window needs 15 bits or more")
+            .arg(where)
+            .arg(screen->depth());
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Before the toolkit starts: the settings a user may give Qt that no window
+// can be made with, and the sentence that names what failed when Qt cannot
+// start or draw.
+
+// Qt's scale factors (QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS) that cannot
+// make a window (not a number, not above 0, not finite, or so large that a
+// window leaves X's coordinate range) are removed from the environment; for
+// each, one line for standard error. Sane values stay.
+QStringList DropUnusableScaleFactors();
+
+// Why Qt could not start its platform, as a person would name it, from the
+// environment and what Qt said while it tried.
+QString PlatformFailure(const QStringList& qtSaid);
+
+// Why the started platform cannot show the window: no screen at all, or a
+// screen whose colours Qt cannot paint with; nothing when it can.
+std::optional<QString> ScreenFailure();

@@ -1,0 +1,167 @@
+#include "WindowWatch.h"
+
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+xcb_connection_t* X11Connection()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+struct FreeReply {
+    void operator()(void* reply) const { std::free(reply); }
+};
+template <class Reply>
+using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
+
+// The atoms this file speaks, looked up once, in one round trip.
+struct Atoms {
+    xcb_atom_t frameExtents = XCB_ATOM_NONE, requestFrameExtents = XCB_ATOM_NONE,
+               wmState = XCB_ATOM_NONE;
+
+    static const Atoms& Of(xcb_connection_t* connection)
+    {
+        static const Atoms atoms = [connection] {
+            constexpr std::array names{"_NET_FRAME_EXTENTS", "_NET_REQUEST_FRAME_EXTENTS",
+                                       "WM_STATE"};
+            std::array<xcb_intern_atom_cookie_t, names.size()> cookies{};
+            for (std::size_t i = 0; i < names.size(); ++i)
+                cookies[i] = xcb_intern_atom(
+                    connection, 0, static_cast<std::uint16_t>(std::strlen(names[i])), names[i]);
+            std::array<xcb_atom_t, names.size()> found{};
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                const ReplyPtr<xcb_intern_atom_reply_t> reply(
+                    xcb_intern_atom_reply(connection, cookies[i], nullptr));
+                found[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+            }
+            return Atoms{found[0], found[1], found[2]};
+        }();
+        return atoms;
+    }
+};
+
+// X's coordinates are 16-bit: no real frame is wider than that.
+constexpr std::uint32_t kLargestFrame = 32767;
+
+}  // namespace
+
+WindowWatch::WindowWatch(QWidget& window) : QObject(&window), window_(window)
+{
+    xcb_connection_t* connection = X11Connection();
+    if (!connection) return;
+    Atoms::Of(connection);
+    id_ = static_cast<unsigned>(window.winId());
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+WindowWatch::~WindowWatch()
+{
+    if (id_ && QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+void WindowWatch::RequestFrame()
+{
+    xcb_connection_t* connection = X11Connection();
+    if (!connection || !id_) return;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (!screen) return;
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = id_;
+    request.type = Atoms::Of(connection).requestFrameExtents;
+    xcb_send_event(connection, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&request));
+    xcb_flush(connection);
+}
+
+bool WindowWatch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (!id_ || eventType != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    switch (event->response_type & 0x7f) {
+        case XCB_PROPERTY_NOTIFY: {
+            const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
+            if (change->window == id_ &&
+                change->atom == Atoms::Of(X11Connection()).frameExtents)
+                QMetaObject::invokeMethod(this, &WindowWatch::ReadFrame, Qt::QueuedConnection);
+            break;
+        }
+        case XCB_UNMAP_NOTIFY: {
+            const auto* unmap = static_cast<const xcb_unmap_notify_event_t*>(message);
+            // Qt's own hiding comes after the widget stopped being visible.
+            if (unmap->window == id_ && window_.isVisible())
+                QMetaObject::invokeMethod(this, &WindowWatch::CheckStillMapped,
+                                          Qt::QueuedConnection);
+            break;
+        }
+        case XCB_DESTROY_NOTIFY: {
+            const auto* destroy = static_cast<const xcb_destroy_notify_event_t*>(message);
+            if (destroy->window == id_ && window_.isVisible()) {
+                id_ = 0;
+                QMetaObject::invokeMethod(this, &WindowWatch::withdrawn, Qt::QueuedConnection);
+            }
+            break;
+        }
+    }
+    return false;
+}
+
+void WindowWatch::ReadFrame()
+{
+    xcb_connection_t* connection = X11Connection();
+    if (!connection || !id_) return;
+    const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, id_, Atoms::Of(connection).frameExtents,
+                         XCB_ATOM_CARDINAL, 0, 4),
+        nullptr));
+    if (!reply || reply->type != XCB_ATOM_CARDINAL || reply->format != 32 ||
+        xcb_get_property_value_length(reply.get()) != 16)
+        return;
+    const auto* value = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    for (int i = 0; i < 4; ++i)
+        if (value[i] > kLargestFrame) {
+            emit frameChanged(QMargins());
+            return;
+        }
+    // left, right, top, bottom
+    emit frameChanged(QMargins(static_cast<int>(value[0]), static_cast<int>(value[2]),
+                               static_cast<int>(value[1]), static_cast<int>(value[3])));
+}
+
+// An unmap is also how a window manager minimises a window, and how it takes
+// a mapped window into its frame; only a window left unmapped and not
+// minimised is gone.
+void WindowWatch::CheckStillMapped()
+{
+    xcb_connection_t* connection = X11Connection();
+    if (!connection || !id_ || !window_.isVisible()) return;
+    const auto attributesCookie = xcb_get_window_attributes(connection, id_);
+    const auto stateCookie =
+        xcb_get_property(connection, 0, id_, Atoms::Of(connection).wmState, XCB_ATOM_ANY, 0, 1);
+    const ReplyPtr<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(connection, attributesCookie, nullptr));
+    const ReplyPtr<xcb_get_property_reply_t> state(
+        xcb_get_property_reply(connection, stateCookie, nullptr));
+    constexpr std::uint32_t kIconicState = 3;
+    const bool minimised = state && state->format == 32 &&
+                           xcb_get_property_value_length(state.get()) >= 4 &&
+                           *static_cast<const std::uint32_t*>(xcb_get_property_value(state.get())) ==
+                               kIconicState;
+    if (!attributes || (attributes->map_state == XCB_MAP_STATE_UNMAPPED && !minimised))
+        emit withdrawn();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QFont>
+
+// The window is designed in Windows' "MS Sans Serif", rare outside Windows.
+// It is drawn in Liberation Sans, which shares its proportions closely enough
+// for the design's label widths to hold; where that is missing, Nimbus Sans,
+// Arimo, Arial or Helvetica do too.
+QFont DesignFace();
+
+// Puts the stand-ins behind the design's face and behind "MS Sans Serif", and
+// says once on standard error when none of the faces is installed: the labels
+// would come out wider and run into the boxes.
+void RegisterDesignFace();
+
+// While it lives, the application's default font is the design's face: an edit
+// box lays out its text in the default font before the design gives it its own,
+// and would load a face only to drop it.
+class DesignFaceAsDefault {
+public:
+    DesignFaceAsDefault();
+    ~DesignFaceAsDefault();
+    DesignFaceAsDefault(const DesignFaceAsDefault&) = delete;
+    DesignFaceAsDefault& operator=(const DesignFaceAsDefault&) = delete;
+
+private:
+    QFont previous_;
+};
+
+// Message boxes and menus draw in the desktop's default font; where that
+// resolves to a typewriter face, as on a bare system with only the package's
+// own fonts, they take the design's face at the same size instead.
+void KeepDefaultFontProportional();
