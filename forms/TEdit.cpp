@@ -1,6 +1,7 @@
 #include "TEdit.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
@@ -9,7 +10,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <limits>
 
 namespace {
 
@@ -32,7 +32,7 @@ QString FirstLine(const QString& text)
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
 {
-    setMaxLength(std::numeric_limits<int>::max());
+    setMaxLength(kLongestText);
 }
 
 std::string TEdit::Utf8Text() const
@@ -50,7 +50,14 @@ void TEdit::PasteLine(QClipboard::Mode mode)
     if (isReadOnly()) return;
     const QString line = FirstLine(QGuiApplication::clipboard()->text(mode));
     // As QLineEdit pastes: an empty clipboard still replaces a selection.
-    if (!line.isEmpty() || hasSelectedText()) insert(line);
+    if ((!line.isEmpty() || hasSelectedText()) && Fits(line)) insert(line);
+}
+
+bool TEdit::Fits(const QString& text)
+{
+    if (this->text().size() - selectedText().size() + text.size() <= maxLength()) return true;
+    QApplication::beep();
+    return false;
 }
 
 void TEdit::focusInEvent(QFocusEvent* event)
@@ -106,6 +113,10 @@ void TEdit::dropEvent(QDropEvent* event)
 {
     const QString text = event->mimeData()->text();
     const QString line = FirstLine(text);
+    if (!Fits(line)) {
+        event->ignore();
+        return;
+    }
     if (line.size() == text.size()) {
         QLineEdit::dropEvent(event);
         return;
@@ -124,6 +135,10 @@ void TEdit::inputMethodEvent(QInputMethodEvent* event)
 {
     const QString commit = event->commitString();
     const QString line = FirstLine(commit);
+    if (!Fits(line)) {
+        event->ignore();
+        return;
+    }
     if (line.size() == commit.size()) {
         QLineEdit::inputMethodEvent(event);
         return;

@@ -4,8 +4,13 @@
 #include <QLineEdit>
 #include <string>
 
-// A single-line edit box with no length limit of its own. Gaining the focus by
-// any way but the mouse (Tab, a shortcut, the program) selects its whole text.
+// A single-line edit box. Gaining the focus by any way but the mouse (Tab, a
+// shortcut, the program) selects its whole text.
+//
+// It holds up to a million characters, far beyond any text a person types:
+// Qt lays out the whole line at each paint, so a longer one would cost ever
+// more time and memory. Text pasted, dropped or committed that would carry the
+// box past that is refused whole, with a beep, and the box keeps its text.
 //
 // A single line holds what it shows: text pasted, dropped or committed by an
 // input method is kept up to its first line break (CR, LF, U+2028, U+2029),
@@ -17,6 +22,8 @@ class TEdit : public QLineEdit {
 public:
     explicit TEdit(QWidget* parent = nullptr);
 
+    static constexpr int kLongestText = 1'000'000;
+
     // The text in UTF-8, as the runtime's conversions read and write it;
     // Qt's text() and setText() hold the same text as a QString.
     std::string Utf8Text() const;
@@ -27,6 +34,10 @@ public slots:
     void PasteLine(QClipboard::Mode mode = QClipboard::Clipboard);
 
 protected:
+    // False, with a beep, when putting text in place of the selection would
+    // carry the box past kLongestText.
+    bool Fits(const QString& text);
+
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -7,6 +7,20 @@
 
 TFormatSettings FormatSettings;
 
+namespace {
+
+// One printable ASCII character that the number grammar cannot read as part
+// of a number: not a digit, a sign or an exponent letter (white space is
+// already outside the printable range).
+bool UsableSeparator(const char* radix)
+{
+    if (radix == nullptr || std::strlen(radix) != 1) return false;
+    const char c = radix[0];
+    return c > ' ' && c <= '~' && !(c >= '0' && c <= '9') && std::strchr("+-eE", c) == nullptr;
+}
+
+}  // namespace
+
 TFormatSettings FormatSettingsOfLocale(const char* name)
 {
     TFormatSettings settings;
@@ -15,8 +29,7 @@ TFormatSettings FormatSettingsOfLocale(const char* name)
     locale_t numeric = newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(nullptr));
     if (numeric == static_cast<locale_t>(nullptr)) return settings;
     const char* radix = nl_langinfo_l(RADIXCHAR, numeric);
-    if (radix != nullptr && std::strlen(radix) == 1 && radix[0] > ' ' && radix[0] <= '~')
-        settings.DecimalSeparator = radix[0];
+    if (UsableSeparator(radix)) settings.DecimalSeparator = radix[0];
     freelocale(numeric);
     return settings;
 }
