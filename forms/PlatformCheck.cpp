@@ -66,7 +66,8 @@ QString PlatformFailure(const QStringList& qtSaid)
         return QStringLiteral("the X display %1 cannot be reached")
             .arg(qEnvironmentVariable("DISPLAY"));
     }
-    if (platform.startsWith(u"wayland")) return WaylandDisplay() + QStringLiteral(" cannot be reached");
+    if (platform.startsWith(u"wayland"))
+        return WaylandDisplay() + QStringLiteral(" cannot be reached");
     for (const QString& line : qtSaid)
         if (line.contains(QStringLiteral("Could not find the Qt platform plugin")))
             return QStringLiteral("the Qt platform \"%1\" is not installed").arg(platform);
@@ -81,10 +82,10 @@ std::optional<QString> ScreenFailure()
             .arg(QGuiApplication::platformName());
     // Qt paints in 15-bit colour and more; on fewer it has no paint engine.
     if (screen->depth() < 15) {
-        const QString where = QGuiApplication::platformName() == u"xcb"
-                                  ? QStringLiteral("the X display ") +
-                                        qEnvironmentVariable("DISPLAY")
-                                  : QStringLiteral("the screen");
+        const QString where =
+            QGuiApplication::platformName() == u"xcb"
+                ? QStringLiteral("the X display ") + qEnvironmentVariable("DISPLAY")
+                : QStringLiteral("the screen");
         return QStringLiteral("%1 has %2-bit colour, and the window needs 15 bits or more")
             .arg(where)
             .arg(screen->depth());

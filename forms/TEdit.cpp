@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <limits>
 
 namespace {
 
@@ -32,7 +33,8 @@ QString FirstLine(const QString& text)
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
 {
-    setMaxLength(kLongestText);
+    // Qt's own limit of 32767 would cut a paste short without a word.
+    setMaxLength(std::numeric_limits<int>::max());
 }
 
 std::string TEdit::Utf8Text() const
@@ -55,7 +57,7 @@ void TEdit::PasteLine(QClipboard::Mode mode)
 
 bool TEdit::Fits(const QString& text)
 {
-    if (this->text().size() - selectedText().size() + text.size() <= maxLength()) return true;
+    if (this->text().size() - selectedText().size() + text.size() <= kLongestText) return true;
     QApplication::beep();
     return false;
 }

@@ -7,10 +7,11 @@
 // A single-line edit box. Gaining the focus by any way but the mouse (Tab, a
 // shortcut, the program) selects its whole text.
 //
-// It holds up to a million characters, far beyond any text a person types:
-// Qt lays out the whole line at each paint, so a longer one would cost ever
-// more time and memory. Text pasted, dropped or committed that would carry the
-// box past that is refused whole, with a beep, and the box keeps its text.
+// Text pasted, dropped or committed by an input method is taken up to a box
+// of a million characters, far beyond any number a person types: Qt lays out
+// the whole line at each paint, so a longer one would cost ever more time and
+// memory. What would carry the box past that is refused whole, with a beep,
+// and the box keeps its text. The program itself may set any text.
 //
 // A single line holds what it shows: text pasted, dropped or committed by an
 // input method is kept up to its first line break (CR, LF, U+2028, U+2029),

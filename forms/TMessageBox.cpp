@@ -91,8 +91,8 @@ void TMessageBox::FitToArea()
     if (!screen || Area() == screen->availableGeometry() || !layout()) return;
     // As Qt sizes a box on a screen whose work area it can use: the text
     // wraps at half the screen, 500 pixels at most.
-    const int width = std::max(layout()->totalMinimumSize().width(),
-                               std::min(Area().width() / 2, 500));
+    const int width =
+        std::max(layout()->totalMinimumSize().width(), std::min(Area().width() / 2, 500));
     const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
                                                      : layout()->totalMinimumSize().height();
     setFixedSize(width, height);

@@ -95,8 +95,7 @@ bool WindowWatch::nativeEventFilter(const QByteArray& eventType, void* message, 
     switch (event->response_type & 0x7f) {
         case XCB_PROPERTY_NOTIFY: {
             const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
-            if (change->window == id_ &&
-                change->atom == Atoms::Of(X11Connection()).frameExtents)
+            if (change->window == id_ && change->atom == Atoms::Of(X11Connection()).frameExtents)
                 QMetaObject::invokeMethod(this, &WindowWatch::ReadFrame, Qt::QueuedConnection);
             break;
         }
@@ -126,8 +125,8 @@ void WindowWatch::ReadFrame()
     if (!connection || !id_) return;
     const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         connection,
-        xcb_get_property(connection, 0, id_, Atoms::Of(connection).frameExtents,
-                         XCB_ATOM_CARDINAL, 0, 4),
+        xcb_get_property(connection, 0, id_, Atoms::Of(connection).frameExtents, XCB_ATOM_CARDINAL,
+                         0, 4),
         nullptr));
     if (!reply || reply->type != XCB_ATOM_CARDINAL || reply->format != 32 ||
         xcb_get_property_value_length(reply.get()) != 16)
@@ -158,10 +157,9 @@ void WindowWatch::CheckStillMapped()
     const ReplyPtr<xcb_get_property_reply_t> state(
         xcb_get_property_reply(connection, stateCookie, nullptr));
     constexpr std::uint32_t kIconicState = 3;
-    const bool minimised = state && state->format == 32 &&
-                           xcb_get_property_value_length(state.get()) >= 4 &&
-                           *static_cast<const std::uint32_t*>(xcb_get_property_value(state.get())) ==
-                               kIconicState;
+    const bool minimised =
+        state && state->format == 32 && xcb_get_property_value_length(state.get()) >= 4 &&
+        *static_cast<const std::uint32_t*>(xcb_get_property_value(state.get())) == kIconicState;
     if (!attributes || (attributes->map_state == XCB_MAP_STATE_UNMAPPED && !minimised))
         emit withdrawn();
 }

@@ -11,6 +11,9 @@
 # its Xwayland.
 set -euo pipefail
 source "$(dirname "$0")/checks.sh"
+# Under the sanitizers, leaks are told with whole stacks, so that the
+# suppressions can name what Qt itself never frees (tests/lsan.supp).
+[ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
 source "$(dirname "$0")/../support/x-session.sh"
 
 program=$(realpath "$1")

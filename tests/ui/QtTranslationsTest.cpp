@@ -81,10 +81,18 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("undo");
-        QTest::newRow("eo:hu under en_US") << "eo:hu" << "en_US.UTF-8" << "&Visszavonás";
-        QTest::newRow("hu_HU with a modifier") << "" << "hu_HU.UTF-8@euro" << "&Visszavonás";
-        QTest::newRow("en_US") << "" << "en_US.UTF-8" << "&Undo";
-        QTest::newRow("Hungarian LANGUAGE under C") << "hu" << "C.UTF-8" << "&Undo";
+        QTest::newRow("eo:hu under en_US") << "eo:hu"
+                                           << "en_US.UTF-8"
+                                           << "&Visszavonás";
+        QTest::newRow("hu_HU with a modifier") << ""
+                                               << "hu_HU.UTF-8@euro"
+                                               << "&Visszavonás";
+        QTest::newRow("en_US") << ""
+                               << "en_US.UTF-8"
+                               << "&Undo";
+        QTest::newRow("Hungarian LANGUAGE under C") << "hu"
+                                                    << "C.UTF-8"
+                                                    << "&Undo";
     }
 
     void firstLanguageWithTexts()
