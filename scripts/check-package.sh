@@ -27,7 +27,7 @@ deb=$(realpath "${1:-$(ls build/package/tenkaro-13_*.deb)}")
 work=$(mktemp -d)
 root=$work/root
 cleanup() {
-    [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
+    if [ -n "${app:-}" ]; then kill "$app" 2>/dev/null || true; fi
     stop_x_session
     unmount_root "$root"
     rm -rf "$work"
@@ -80,5 +80,8 @@ code=0
 wait "$app" || code=$?
 app=""
 echo "exit code after Alt+F4: $code"
-[ "$result" = "22.47" ] && [ "$code" -eq 0 ] || { cat "$work/app.log"; exit 1; }
+if [ "$result" != "22.47" ] || [ "$code" -ne 0 ]; then
+    cat "$work/app.log"
+    exit 1
+fi
 echo "check-package: the installed package works"

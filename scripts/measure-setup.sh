@@ -47,6 +47,7 @@ for profile in run test; do
     done
     if [ "$profile" = run ]; then
         start=$(date +%s)
+        # shellcheck disable=SC2016 # $(nproc) is the root's, expanded there
         chroot "$root" bash -c 'cd /src && cmake --preset release >/dev/null &&
             cmake --build --preset release -j "$(nproc)" >/dev/null'
         echo "    then the release build: $(($(date +%s) - start)) s"

@@ -12,6 +12,7 @@ bash scripts/install-deps.sh package
 # LDFLAGS, but not CPPFLAGS.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 eval "$(dpkg-buildflags --export=sh)"
+# shellcheck disable=SC2153 # set by the eval above
 export CXXFLAGS="$CXXFLAGS $CPPFLAGS"
 
 build=build/package

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that try the project on a fresh machine: which Debian
 # release this is, and a minimal root of a release (debootstrap minbase) with
 # the mounts a desktop program and its tests expect. Needs root.

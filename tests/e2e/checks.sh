@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the end-to-end scripts: the tally of checks and its closing line.
 
 passes=0

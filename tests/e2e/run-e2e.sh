@@ -7,10 +7,12 @@
 #
 # Screenshots of the window go to ARTIFACTS_DIR.
 set -euo pipefail
+# shellcheck source=checks.sh
 source "$(dirname "$0")/checks.sh"
 # Under the sanitizers, leaks are told with whole stacks, so that the
 # suppressions can name what Qt itself never frees (tests/lsan.supp).
 [ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
+# shellcheck source=../support/x-session.sh
 source "$(dirname "$0")/../support/x-session.sh"
 
 program=$(realpath "$1")
@@ -20,7 +22,7 @@ mkdir -p "$artifacts"
 
 work=$(mktemp -d)
 cleanup() {
-    [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
+    if [ -n "${app:-}" ]; then kill "$app" 2>/dev/null || true; fi
     stop_x_session
     rm -rf "$work"
 }

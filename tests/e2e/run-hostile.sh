@@ -7,7 +7,9 @@
 #
 #   run-hostile.sh PROGRAM DESTROY_WINDOW
 set -euo pipefail
+# shellcheck source=checks.sh
 source "$(dirname "$0")/checks.sh"
+# shellcheck source=../support/x-session.sh
 source "$(dirname "$0")/../support/x-session.sh"
 [ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
 
@@ -15,7 +17,7 @@ program=$(realpath "$1")
 destroy_window=$(realpath "$2")
 work=$(mktemp -d)
 cleanup() {
-    [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
+    if [ -n "${app:-}" ]; then kill "$app" 2>/dev/null || true; fi
     stop_x_session
     rm -rf "$work"
 }
@@ -44,7 +46,7 @@ start() {  # start [ENV=VALUE...]: the program, its window up and active
 stop() {  # stop NAME: Alt+F4 (or a kill where no window manager closes it)
     xdotool key --clearmodifiers alt+F4
     sleep 0.3
-    kill -0 "$app" 2>/dev/null && xdotool windowclose "$(main_window)" 2>/dev/null || true
+    if kill -0 "$app" 2>/dev/null; then xdotool windowclose "$(main_window)" 2>/dev/null || true; fi
     local code=0
     wait "$app" || code=$?
     app=""

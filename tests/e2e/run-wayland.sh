@@ -10,10 +10,12 @@
 # sway will not run as root, so as root it runs as nobody, and lets root reach
 # its Xwayland.
 set -euo pipefail
+# shellcheck source=checks.sh
 source "$(dirname "$0")/checks.sh"
 # Under the sanitizers, leaks are told with whole stacks, so that the
 # suppressions can name what Qt itself never frees (tests/lsan.supp).
 [ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
+# shellcheck source=../support/x-session.sh
 source "$(dirname "$0")/../support/x-session.sh"
 
 program=$(realpath "$1")
@@ -30,8 +32,8 @@ export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 [ "$(id -u)" -eq 0 ] && chown nobody:nogroup "$XDG_RUNTIME_DIR"
 cleanup() {
-    [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
-    [ -n "${compositor:-}" ] && kill "$compositor" 2>/dev/null || true
+    if [ -n "${app:-}" ]; then kill "$app" 2>/dev/null || true; fi
+    if [ -n "${compositor:-}" ]; then kill "$compositor" 2>/dev/null || true; fi
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -45,12 +47,19 @@ WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
     "${compositor_user[@]}" env HOME="$work" sway -c "$work/sway.config" >"$work/sway.log" 2>&1 &
 compositor=$!
 for _ in $(seq 100); do
-    WAYLAND_DISPLAY=$(ls "$XDG_RUNTIME_DIR" 2>/dev/null | grep -m1 '^wayland-[0-9]*$' || true)
+    WAYLAND_DISPLAY=""
+    for socket in "$XDG_RUNTIME_DIR"/wayland-[0-9]*; do
+        case $socket in *.lock) ;; *) [ -S "$socket" ] && WAYLAND_DISPLAY=$(basename "$socket") && break ;; esac
+    done
     x=$(comm -13 <(echo "$sockets_before") <(ls /tmp/.X11-unix 2>/dev/null) | head -n1)
     [ -n "$WAYLAND_DISPLAY" ] && [ -n "$x" ] && break
     sleep 0.05
 done
-[ -n "$WAYLAND_DISPLAY" ] && [ -n "$x" ] || { echo "FAIL!  : sway did not start"; cat "$work/sway.log"; exit 1; }
+if [ -z "$WAYLAND_DISPLAY" ] || [ -z "$x" ]; then
+    echo "FAIL!  : sway did not start"
+    cat "$work/sway.log"
+    exit 1
+fi
 export WAYLAND_DISPLAY DISPLAY=":${x#X}" XDG_SESSION_TYPE=wayland
 export SWAYSOCK
 SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock)

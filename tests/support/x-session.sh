@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shell helpers for driving the program under X, sourced by the end-to-end
 # tests and by the scripts that check the package and time the program: an X
 # server of their own on a free display, a window manager ready for windows,
@@ -31,8 +32,8 @@ start_openbox() {  # start_openbox WORK
 }
 
 stop_x_session() {
-    [ -n "${x_session_wm:-}" ] && kill "$x_session_wm" 2>/dev/null || true
-    [ -n "${x_session_server:-}" ] && kill "$x_session_server" 2>/dev/null || true
+    if [ -n "${x_session_wm:-}" ]; then kill "$x_session_wm" 2>/dev/null || true; fi
+    if [ -n "${x_session_server:-}" ]; then kill "$x_session_server" 2>/dev/null || true; fi
     x_session_wm=""
     x_session_server=""
 }
