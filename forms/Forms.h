@@ -1,18 +1,26 @@
-// The form library the calculator's window is built with, on Qt Widgets.
+// A small form library on Qt Widgets: windows made from Designer files, the
+// controls they place, and message boxes. It knows nothing of the program that
+// uses it; what a program decides for itself (its fonts, the platform it
+// prefers, what its own boxes do with a key) lives in that program.
 //
-// - TApplication  the application object: starts the toolkit, creates the
-//                 forms, runs the message loop, holds the title and shows
-//                 failures that an event handler let through.
+// - TApplication  the application object: starts the toolkit (one sentence
+//                 and exit code 1 where no window can be shown), creates the
+//                 forms, runs the message loop.
 // - TForm         a window created from its design: applies what a Designer
 //                 file cannot say (pixel font heights, colour names, position),
 //                 binds buttons to handlers by name and makes Enter click the
 //                 default button.
-// - TLabel, TEdit, TButton   the controls a design places.
-// - Dialogs.h     ShowMessage and the replaceable message boxes behind it;
-//                 TMessageBox is the real box on the screen.
+// - TLabel, TEdit, TButton   the controls a design places; a program derives
+//                 its own from them and promotes them in its design.
+// - Dialogs.h     ShowMessage, the failure report ShowException and the title
+//                 the boxes carry, over a replaceable MessageDisplay.
+// - TMessageBox   the real box on the screen, placed on its monitor before it
+//                 shows; WindowWatch tells it what the X server says of it.
 //
-// Handlers run inside TButton's click, which catches whatever they throw and
-// hands it to TApplication: Qt's event loop is not exception-safe.
+// Failures travel one way, down: a handler runs inside TButton's click, which
+// catches whatever it throws (Qt's event loop is not exception-safe) and hands
+// it to ShowException, which shows it in a TMessageBox. The includes run the
+// same way: TApplication → TForm → TButton → Dialogs → TMessageBox.
 //
 // An overview of the folder: code includes the headers of what it uses, and
 // this one, which includes them all, only lists them.

@@ -28,3 +28,7 @@ for name, ours, base, goal in rows:
     print(f"| {name} | {ours:.1f} | {base:.1f} | {ratio:.2f} | {goal_text} | {verdict} |")
 presses, med, p99, worst = open(f"{out}/enter.txt").read().split()
 print(f"| Enter to result painted in szog, offscreen (µs) | {float(med):.1f} median of {presses} | p99 {float(p99):.1f} | worst {float(worst):.1f} | | |")
+try:
+    print(open(f"{out}/rows.txt").read(), end="")
+except FileNotFoundError:
+    pass

@@ -37,4 +37,8 @@ done
 
 "$bin/enter_latency" 20000 >"$out/enter.txt" 2>/dev/null
 
+# The message box's latency and a 50 MB paste, on the real X server.
+source bench/paste-and-box.sh
+paste_and_box build/bench/app/Tenkaro-13 "$out/rows.txt" "$out"
+
 python3 scripts/bench-table.py "$out"

@@ -31,8 +31,8 @@ copy() { clipboard_after xdotool key --clearmodifiers ctrl+c; }
 
 # Activated through the window manager, or focused directly where there is none.
 focus_main_window() {
-    xdotool windowactivate --sync "$(main_window)" 2>/dev/null ||
-        xdotool windowfocus --sync "$(main_window)" 2>/dev/null || true
+    timeout 5 xdotool windowactivate --sync "$(main_window)" 2>/dev/null ||
+        timeout 5 xdotool windowfocus --sync "$(main_window)" 2>/dev/null || true
 }
 
 start() {  # start [ENV=VALUE...]: the program, its window up and active
@@ -48,7 +48,14 @@ stop() {  # stop NAME: Alt+F4 (or a kill where no window manager closes it)
     sleep 0.3
     if kill -0 "$app" 2>/dev/null; then xdotool windowclose "$(main_window)" 2>/dev/null || true; fi
     local code=0
-    wait "$app" || code=$?
+    for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$app" 2>/dev/null; then
+        kill -9 "$app"
+        code=hung
+    fi
+    local status=0
+    wait "$app" || status=$?
+    [ "$code" = hung ] || code=$status
     app=""
     check "$1: ends with exit code 0" 0 "$code"
 }
@@ -84,7 +91,7 @@ for how in unmap destroy; do
     if wait_for_count 2 windows; then
         box=$(message_box)
         if [ "$how" = unmap ]; then xdotool windowunmap "$box"; else "$destroy_window" "$box"; fi
-        sleep 0.5
+        wait_for_count 1 windows || true
         check "a message box that another client ${how}s: gone" 1 "$(windows)"
         focus_main_window
         xdotool key --clearmodifiers ctrl+a  # loket, the focus back in it
