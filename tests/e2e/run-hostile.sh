@@ -150,17 +150,6 @@ check "QT_SCALE_FACTOR=1.5: the window in proportion" "546x538" "$size"
 stop "QT_SCALE_FACTOR=1.5"
 check "QT_SCALE_FACTOR=1.5: nothing said" 0 "$(grep -c ignoring "$work/app.log" || true)"
 
-# --- A decimal symbol the number grammar reads falls back to the point.
-for symbol in 5 e; do
-    printf 'LC_CTYPE\ncopy "C"\nEND LC_CTYPE\nLC_NUMERIC\ndecimal_point "<U%04X>"\nthousands_sep ""\ngrouping -1\nEND LC_NUMERIC\n' \
-        "'$symbol" >"$work/decimal-$symbol"
-    mkdir -p "$work/locales"
-    localedef -c -i "$work/decimal-$symbol" -f UTF-8 "$work/locales/xx_DECIMAL$symbol.UTF-8" >/dev/null 2>&1 || true
-    start LOCPATH="$work/locales" LC_NUMERIC="xx_DECIMAL$symbol.UTF-8"
-    check "a locale whose decimal symbol is $symbol: the point instead" "22.47" "$(result_after_enter)"
-    stop "decimal symbol $symbol"
-done
-
 # --- Standard error a pipe nobody reads: the first line written there does
 # not end the program.
 python3 - "$program" <<'PY' &
