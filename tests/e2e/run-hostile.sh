@@ -150,6 +150,26 @@ check "QT_SCALE_FACTOR=1.5: the window in proportion" "546x538" "$size"
 stop "QT_SCALE_FACTOR=1.5"
 check "QT_SCALE_FACTOR=1.5: nothing said" 0 "$(grep -c ignoring "$work/app.log" || true)"
 
+# --- A decimal symbol the number grammar reads falls back to the point. The
+# locales are built here: en_US with only the decimal symbol changed.
+mkdir -p "$work/locales"
+for symbol in 5 e; do
+    name=xx_DECIMAL$symbol.UTF-8
+    {
+        for category in LC_CTYPE LC_COLLATE LC_TIME LC_MONETARY LC_MESSAGES LC_PAPER LC_NAME \
+            LC_ADDRESS LC_TELEPHONE LC_MEASUREMENT LC_IDENTIFICATION; do
+            printf '%s\ncopy "en_US"\nEND %s\n' "$category" "$category"
+        done
+        printf 'LC_NUMERIC\ndecimal_point "<U%04X>"\nthousands_sep ""\ngrouping -1\nEND LC_NUMERIC\n' "'$symbol"
+    } >"$work/decimal-$symbol"
+    localedef -i "$work/decimal-$symbol" -f UTF-8 "$work/locales/$name" >/dev/null 2>&1 || true
+    check "a locale whose decimal symbol is $symbol: built" "$symbol" \
+        "$(LOCPATH="$work/locales" LC_ALL=$name locale decimal_point 2>/dev/null)"
+    start LOCPATH="$work/locales" LC_ALL="$name"
+    check "a locale whose decimal symbol is $symbol: the point instead" "22.47" "$(result_after_enter)"
+    stop "decimal symbol $symbol"
+done
+
 # --- Standard error a pipe nobody reads: the first line written there does
 # not end the program.
 python3 - "$program" <<'PY' &
