@@ -8,8 +8,6 @@
 # Microseconds since the epoch.
 now_us() { date +%s%6N; }
 
-# The program's windows on the screen.
-program_windows() { xdotool search --onlyvisible --name '^Tenkaro-13$' 2>/dev/null | wc -l; }
 
 paste_and_box() {
     local program=$1 out=$2 work=$3 app wm_name
@@ -18,8 +16,8 @@ paste_and_box() {
         LC_ALL=C.UTF-8 "$program" >/dev/null 2>&1 &
         app=$!
         wait_for_count 1 program_windows
-        xdotool windowactivate --sync "$(xdotool search --onlyvisible --name '^Tenkaro-13$' | head -n1)" 2>/dev/null ||
-            xdotool windowfocus --sync "$(xdotool search --onlyvisible --name '^Tenkaro-13$' | head -n1)"
+        timeout 5 xdotool windowactivate --sync "$(main_window)" 2>/dev/null ||
+            timeout 5 xdotool windowfocus --sync "$(main_window)"
         sleep 0.5
         # Enter on an unreadable stroke, to the message box mapped: 10 times.
         local times=() start

@@ -27,8 +27,7 @@ deb=$(realpath "${1:-$(ls build/package/tenkaro-13_*.deb)}")
 work=$(mktemp -d)
 root=$work/root
 cleanup() {
-    if [ -n "${app:-}" ]; then kill "$app" 2>/dev/null || true; fi
-    stop_x_session
+    stop_program_and_x_session
     unmount_root "$root"
     rm -rf "$work"
 }
@@ -61,7 +60,7 @@ app=$!
 # machine that can take a while.
 window=""
 for _ in $(seq 600); do
-    window=$(xdotool search --onlyvisible --name '^Tenkaro-13$' 2>/dev/null | head -n1 || true)
+    window=$(main_window || true)
     [ -n "$window" ] && break
     kill -0 "$app" 2>/dev/null || break
     sleep 0.1

@@ -12,13 +12,7 @@ source scripts/lib/fresh-root.sh
 
 release=${1:-$(host_release)}
 bash scripts/install-deps.sh package  # debootstrap
-work=$(mktemp -d /tmp/tenkaro-setup.XXXXXX)
-root=$work/root
-cleanup() {
-    unmount_root "$root"
-    rm -rf "$work"
-}
-trap cleanup EXIT
+make_root_workspace tenkaro-setup
 
 echo "=== $release"
 make_root "$release" "$root" git,ca-certificates

@@ -12,13 +12,7 @@ source scripts/lib/fresh-root.sh
 
 release=$1
 bash scripts/install-deps.sh package  # debootstrap
-work=$(mktemp -d /tmp/tenkaro-release.XXXXXX)
-root=$work/root
-cleanup() {
-    unmount_root "$root"
-    rm -rf "$work"
-}
-trap cleanup EXIT
+make_root_workspace tenkaro-release
 
 echo "=== a fresh $release root"
 make_root "$release" "$root" git,ca-certificates

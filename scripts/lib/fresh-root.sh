@@ -16,6 +16,14 @@ other_release() {
     esac
 }
 
+# A scratch folder that holds a root: sets work and root (work/root), and
+# removes both, the root's mounts first, when the script exits.
+make_root_workspace() {  # make_root_workspace NAME
+    work=$(mktemp -d "/tmp/$1.XXXXXX")
+    root=$work/root
+    trap 'unmount_root "$root"; rm -rf "$work"' EXIT
+}
+
 # Makes a minimal root of RELEASE in DIR, with the packages given
 # (comma-separated) on top; its log in DIR.log.
 make_root() {  # make_root RELEASE DIR [PACKAGES]

@@ -22,8 +22,7 @@ mkdir -p "$artifacts"
 
 work=$(mktemp -d)
 cleanup() {
-    if [ -n "${app:-}" ]; then kill "$app" 2>/dev/null || true; fi
-    stop_x_session
+    stop_program_and_x_session
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -32,10 +31,6 @@ trap cleanup EXIT
 start_x_session "$work" 1024x768x24 openbox
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
-main_window() { xdotool search --onlyvisible --name '^Tenkaro-13$' 2>/dev/null | head -n1; }
-windows() { xdotool search --onlyvisible --name '^Tenkaro-13$' 2>/dev/null | wc -l; }
-
-message_box() { xdotool search --onlyvisible --name '^Tenkaro-13$' 2>/dev/null | tail -n1; }
 
 # 1 when a window's frame (its client area grown by _NET_FRAME_EXTENTS) has
 # its centre within 2 pixels of the 1024×768 screen's; else that centre.
@@ -59,7 +54,7 @@ copy() { clipboard_after xdotool key --clearmodifiers ctrl+c; }  # Ctrl+C in the
 start() {  # start LOCALE
     LC_ALL=$1 "$program" >"$work/app.log" 2>&1 &
     app=$!
-    wait_for_count 1 windows || { echo "FAIL!  : the window did not open"; exit 1; }
+    wait_for_count 1 program_windows || { echo "FAIL!  : the window did not open"; exit 1; }
     xdotool windowactivate --sync "$(main_window)" 2>/dev/null || true
     sleep 0.5
 }
@@ -100,7 +95,7 @@ run_case() {  # run_case LOCALE SEPARATOR
     xdotool key Tab Tab
     xdotool type --delay 20 "3x"
     xdotool key Return
-    if wait_for_count 2 windows; then
+    if wait_for_count 2 program_windows; then
         import -window root "$artifacts/message-$locale.png"
         # Centred once the window manager has framed the box and made it active.
         local centred
@@ -115,9 +110,9 @@ run_case() {  # run_case LOCALE SEPARATOR
         check "$locale: the message box names the fault" 1 \
             "$(grep -c 'Csak számot adj meg!  Elképzelhető az is, hogy a tizedes pontokat tizedes vesszőkre kellene átírni vagy fordítva.' <<<"$box")"
         xdotool key Return
-        wait_for_count 1 windows || true
+        wait_for_count 1 program_windows || true
     else
-        check "$locale: a bad input shows the message" "2 windows" "$(windows) windows"
+        check "$locale: a bad input shows the message" "2 windows" "$(program_windows) windows"
     fi
     xdotool key Tab  # tav to szog
     check "$locale: after the message, stroke 70 with the held distance" "21${sep}49" "$(copy)"
@@ -138,13 +133,13 @@ paste_into_loket_and_read() {  # NAME EXPECTED
     xdotool key --clearmodifiers ctrl+v
     sleep 0.3
     xdotool key Return
-    if wait_for_count 2 windows; then
+    if wait_for_count 2 program_windows; then
         xdotool key Return
-        wait_for_count 1 windows || true
+        wait_for_count 1 program_windows || true
         xdotool key Tab Tab Tab
         check "$1 gives the message, then the angle of the held stroke" "$2" "$(copy)"
     else
-        check "$1 gives the message" "2 windows" "$(windows) windows"
+        check "$1 gives the message" "2 windows" "$(program_windows) windows"
         xdotool key Tab Tab Tab
     fi
 }
@@ -185,7 +180,7 @@ line_end_pastes() {
     xdotool key --clearmodifiers ctrl+v  # over loket's selected text
     xdotool key Return
     sleep 0.3
-    check "a pasted cell with its line end: no message" 1 "$(windows)"
+    check "a pasted cell with its line end: no message" 1 "$(program_windows)"
     xdotool key Tab Tab Tab
     check "a pasted cell with its line end gives its angle" "21.49" "$(copy)"
 
@@ -198,7 +193,7 @@ line_end_pastes() {
     xdotool mousemove $((x + 248)) $((y + 102)) click 2  # loket, 224,88 49×28
     xdotool key Return
     sleep 0.3
-    check "a middle-click paste with its line end: no message" 1 "$(windows)"
+    check "a middle-click paste with its line end: no message" 1 "$(program_windows)"
     xdotool key Tab Tab Tab
     check "a middle-click paste with its line end gives its angle" "22.47" "$(copy)"
     stop_with_alt_f4 "line-end pastes"
@@ -224,7 +219,7 @@ font_missing() {
 EOF
     FONTCONFIG_FILE=$work/fonts.conf LC_ALL=C.UTF-8 "$program" >"$work/app.log" 2>&1 &
     app=$!
-    wait_for_count 1 windows || true
+    wait_for_count 1 program_windows || true
     xdotool windowactivate --sync "$(main_window)" 2>/dev/null || true
     check "without the font: says once which font and package" 1 \
         "$(grep -c 'drawn for the font Liberation Sans, which is not installed; install the Debian package fonts-liberation' "$work/app.log")"
@@ -258,7 +253,7 @@ stop_x_session
 start_x_session "$work" 640x480x24 none
 "$program" >"$work/doomed.log" 2>&1 &
 app=$!
-wait_for_count 1 windows || true
+wait_for_count 1 program_windows || true
 stop_x_session
 code=0
 wait "$app" || code=$?

@@ -17,16 +17,12 @@ program=$(realpath "$1")
 destroy_window=$(realpath "$2")
 work=$(mktemp -d)
 cleanup() {
-    if [ -n "${app:-}" ]; then kill "$app" 2>/dev/null || true; fi
-    stop_x_session
+    stop_program_and_x_session
     rm -rf "$work"
 }
 trap cleanup EXIT
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
 
-windows() { xdotool search --onlyvisible --name '^Tenkaro-13$' 2>/dev/null | wc -l; }
-main_window() { xdotool search --onlyvisible --name '^Tenkaro-13$' 2>/dev/null | head -n1; }
-message_box() { xdotool search --onlyvisible --name '^Tenkaro-13$' 2>/dev/null | tail -n1; }
 copy() { clipboard_after xdotool key --clearmodifiers ctrl+c; }
 
 # Activated through the window manager, or focused directly where there is none.
@@ -38,7 +34,7 @@ focus_main_window() {
 start() {  # start [ENV=VALUE...]: the program, its window up and active
     env LC_ALL=C.UTF-8 "$@" "$program" >"$work/app.log" 2>&1 &
     app=$!
-    wait_for_count 1 windows || { echo "FAIL!  : the window did not open"; cat "$work/app.log"; exit 1; }
+    wait_for_count 1 program_windows || { echo "FAIL!  : the window did not open"; cat "$work/app.log"; exit 1; }
     focus_main_window
     sleep 0.3
 }
@@ -73,7 +69,7 @@ start_x_session "$work" 1024x768x24 openbox
 start
 head -c 1000001 /dev/zero | tr '\0' '0' | xclip -selection clipboard
 xdotool key --clearmodifiers ctrl+v
-check "a paste of a million and one characters: refused, no message" 1 "$(windows)"
+check "a paste of a million and one characters: refused, no message" 1 "$(program_windows)"
 check "a paste of a million and one characters: the box keeps its number" "22.47" "$(result_after_enter)"
 { head -c 100000 /dev/zero | tr '\0' '0'; printf 65; } | xclip -selection clipboard
 xdotool key Tab Tab  # to loket, its text selected
@@ -88,17 +84,17 @@ for how in unmap destroy; do
     xdotool key Return  # the defaults, held from here on
     xdotool type --delay 20 "x"  # over loket's selected text
     xdotool key Return
-    if wait_for_count 2 windows; then
+    if wait_for_count 2 program_windows; then
         box=$(message_box)
         if [ "$how" = unmap ]; then xdotool windowunmap "$box"; else "$destroy_window" "$box"; fi
-        wait_for_count 1 windows || true
-        check "a message box that another client ${how}s: gone" 1 "$(windows)"
+        wait_for_count 1 program_windows || true
+        check "a message box that another client ${how}s: gone" 1 "$(program_windows)"
         focus_main_window
         xdotool key --clearmodifiers ctrl+a  # loket, the focus back in it
         xdotool type --delay 20 "70"
         check "after the ${how}ed box, the window computes again" "21.49" "$(result_after_enter)"
     else
-        check "a bad input before the $how shows the message" 2 "$(windows)"
+        check "a bad input before the $how shows the message" 2 "$(program_windows)"
     fi
     stop "box ${how}ed"
 done
@@ -113,7 +109,7 @@ for area in "0,0,0,0" "2000,0,100,100"; do
     xdotool key Return  # the defaults
     xdotool type --delay 20 "x"
     xdotool key Return
-    if wait_for_count 2 windows; then
+    if wait_for_count 2 program_windows; then
         read -r x y w h < <(xwininfo -id "$(message_box)" | awk '/Absolute upper-left X/ {x=$4}
             /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')
         check "work area $area: the box is wide enough to read" 1 "$((w >= 200 && h >= 60))"
@@ -121,9 +117,9 @@ for area in "0,0,0,0" "2000,0,100,100"; do
             "$((x >= 0 && y >= 0 && x + w <= 1024 && y + h <= 768))"
         xdotool key Return Return Return  # closes the box; the others reach the window
         sleep 0.3
-        check "work area $area: no box nests in another" 1 "$(($(windows) <= 2))"
+        check "work area $area: no box nests in another" 1 "$(($(program_windows) <= 2))"
     else
-        check "work area $area: the message box shows" 2 "$(windows)"
+        check "work area $area: the message box shows" 2 "$(program_windows)"
     fi
     kill "$app" 2>/dev/null || true
     wait "$app" 2>/dev/null || true
@@ -180,7 +176,7 @@ env = dict(os.environ, LC_ALL="C.UTF-8", QT_SCALE_FACTOR="0")
 sys.exit(subprocess.call([sys.argv[1]], stderr=write_end, env=env))
 PY
 app=$!
-wait_for_count 1 windows || true
+wait_for_count 1 program_windows || true
 focus_main_window
 sleep 0.3
 check "standard error closed: the program runs on" "22.47" "$(result_after_enter)"

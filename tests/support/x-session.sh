@@ -2,7 +2,7 @@
 # Shell helpers for driving the program under X, sourced by the end-to-end
 # tests and by the scripts that check the package and time the program: an X
 # server of their own on a free display, a window manager ready for windows,
-# waiting for windows, and reading what the program copies.
+# finding and waiting for the program's windows, and reading what it copies.
 
 # Starts Xvfb on a free display with the screen given ("1024x768x24") and, if
 # asked, openbox; exports DISPLAY. Logs go to WORK. stop_x_session ends both.
@@ -37,6 +37,19 @@ stop_x_session() {
     x_session_wm=""
     x_session_server=""
 }
+
+# Ends the program started as $app, if one runs, and the X session: the usual
+# clean-up of a script that drives the program.
+stop_program_and_x_session() {
+    if [ -n "${app:-}" ]; then kill "$app" 2>/dev/null || true; fi
+    stop_x_session
+}
+
+# The program's windows on the screen, found by their title: how many, the
+# main window (the first mapped) and a message box over it (the last).
+program_windows() { xdotool search --onlyvisible --name '^Tenkaro-13$' 2>/dev/null | wc -l; }
+main_window() { xdotool search --onlyvisible --name '^Tenkaro-13$' 2>/dev/null | head -n1; }
+message_box() { xdotool search --onlyvisible --name '^Tenkaro-13$' 2>/dev/null | tail -n1; }
 
 # Until COMMAND prints COUNT (of windows, say), for at most five seconds.
 wait_for_count() {  # wait_for_count COUNT COMMAND...
