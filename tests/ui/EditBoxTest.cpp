@@ -1,11 +1,9 @@
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
-#include <QMenu>
 #include <QMimeData>
 #include <QTest>
-#include <algorithm>
 
+#include "ContextMenuPaste.h"
 #include "FormatSettings.h"
 #include "ShownWindow.h"
 #include "Unit1.h"
@@ -23,21 +21,7 @@ private:
 
     static void PasteByKeys(QWidget* box) { QTest::keySequence(box, QKeySequence::Paste); }
 
-    static void PasteByContextMenu(QWidget* box)
-    {
-        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
-                                box->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(box, &event);
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        QVERIFY(menu);
-        const QList<QAction*> actions = menu->actions();
-        const auto paste = std::find_if(actions.begin(), actions.end(), [](QAction* action) {
-            return action->text().startsWith("&Paste");
-        });
-        QVERIFY(paste != actions.end());
-        (*paste)->trigger();
-        menu->close();
-    }
+    static void PasteByMenu(QWidget* box) { QVERIFY(PasteByContextMenu(*box)); }
 
     static void Drop(QWidget* box)
     {
@@ -108,7 +92,7 @@ private slots:
         QTest::newRow("Ctrl+V") << &PasteByKeys;
         QTest::newRow("Shift+Insert")
             << +[](QWidget* box) { QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier); };
-        QTest::newRow("context menu") << &PasteByContextMenu;
+        QTest::newRow("context menu") << &PasteByMenu;
         QTest::newRow("drop") << &Drop;
     }
 

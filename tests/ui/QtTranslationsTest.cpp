@@ -1,11 +1,11 @@
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QFile>
 #include <QLibraryInfo>
 #include <QMenu>
 #include <QTest>
 #include <QTranslator>
 
+#include "ContextMenuPaste.h"
 #include "QtTranslations.h"
 #include "ScopedEnvironment.h"
 #include "ShownWindow.h"
@@ -131,14 +131,7 @@ private slots:
 
         QApplication::clipboard()->setText("70\n");
         box.clear();
-        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
-                                box.mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(&box, &event);
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        QVERIFY(menu);
-        for (QAction* action : menu->actions())
-            if (action->text().section(u'\t', 0, 0) == QLineEdit::tr("&Paste")) action->trigger();
-        menu->close();
+        QVERIFY(PasteByContextMenu(box));
         QCOMPARE(box.text(), QString("70"));
         window.Close();
         QCoreApplication::removeTranslator(translator.get());
