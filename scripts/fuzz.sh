@@ -16,7 +16,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 findings=build/fuzz/findings
 mkdir -p "$findings"
 
-for target in str_to_float ok_command; do
+for target in str_to_float ok_command box_text; do
     corpus=build/fuzz/corpus/$target
     rm -rf "$corpus"
     mkdir -p "$corpus"
