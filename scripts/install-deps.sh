@@ -20,6 +20,8 @@ test=(
     # the end-to-end tests: real X and Wayland servers, a window manager, real key presses
     xvfb xauth openbox xdotool xclip x11-utils x11-xserver-utils x11-xkb-utils imagemagick
     sway wtype xwayland
+    # two monitors on real X11
+    xserver-xorg-core xserver-xorg-video-dummy
     desktop-file-utils appstream man-db
     # benchmarks, the accuracy report, the conversion oracle and the fuzzers
     libmpfr-dev libx11-dev python3 clang libclang-rt-dev
