@@ -61,6 +61,10 @@ QString PlatformFailure(const QStringList& qtSaid)
     if (platform.isEmpty())
         platform = IsSet("DISPLAY") || !IsSet("WAYLAND_DISPLAY") ? QStringLiteral("xcb")
                                                                  : QStringLiteral("wayland");
+    // A platform whose plugin is missing, whatever display it would use.
+    for (const QString& line : qtSaid)
+        if (line.contains(QStringLiteral("Could not find the Qt platform plugin")))
+            return QStringLiteral("the Qt platform \"%1\" is not installed").arg(platform);
     if (platform == u"xcb") {
         if (!IsSet("DISPLAY")) return QStringLiteral("no X display is set (DISPLAY is empty)");
         return QStringLiteral("the X display %1 cannot be reached")
@@ -68,9 +72,6 @@ QString PlatformFailure(const QStringList& qtSaid)
     }
     if (platform.startsWith(u"wayland"))
         return WaylandDisplay() + QStringLiteral(" cannot be reached");
-    for (const QString& line : qtSaid)
-        if (line.contains(QStringLiteral("Could not find the Qt platform plugin")))
-            return QStringLiteral("the Qt platform \"%1\" is not installed").arg(platform);
     return QStringLiteral("the Qt platform \"%1\" could not start").arg(platform);
 }
 

@@ -135,12 +135,10 @@ void TEdit::dropEvent(QDropEvent* event)
 
 void TEdit::inputMethodEvent(QInputMethodEvent* event)
 {
+    // A commit refused whole still ends the input method's composing.
     const QString commit = event->commitString();
-    const QString line = FirstLine(commit);
-    if (!Fits(line)) {
-        event->ignore();
-        return;
-    }
+    QString line = FirstLine(commit);
+    if (!Fits(line)) line.clear();
     if (line.size() == commit.size()) {
         QLineEdit::inputMethodEvent(event);
         return;

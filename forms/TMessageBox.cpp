@@ -102,10 +102,13 @@ void TMessageBox::CentreFrame()
 {
     const QRect area = Area();
     if (area.isEmpty()) return;
-    // A frame wider or taller than the monitor is no frame a box can have.
+    // A negative frame, or one wider or taller than the monitor, is no frame
+    // a box can have: the box is placed as if it had none.
     QMargins margins = frame_;
-    if (margins.left() + margins.right() >= area.width() ||
-        margins.top() + margins.bottom() >= area.height())
+    const bool negative =
+        std::min({margins.left(), margins.right(), margins.top(), margins.bottom()}) < 0;
+    if (negative || qint64(margins.left()) + margins.right() >= area.width() ||
+        qint64(margins.top()) + margins.bottom() >= area.height())
         margins = QMargins();
     QRect frame = QRect(QPoint(), size()).marginsAdded(margins);
     frame.moveCenter(area.center());

@@ -51,9 +51,6 @@ struct Atoms {
     }
 };
 
-// X's coordinates are 16-bit: no real frame is wider than that.
-constexpr std::uint32_t kLargestFrame = 32767;
-
 }  // namespace
 
 WindowWatch::WindowWatch(QWidget& window) : QObject(&window), window_(window)
@@ -132,12 +129,7 @@ void WindowWatch::ReadFrame()
         xcb_get_property_value_length(reply.get()) != 16)
         return;
     const auto* value = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-    for (int i = 0; i < 4; ++i)
-        if (value[i] > kLargestFrame) {
-            emit frameChanged(QMargins());
-            return;
-        }
-    // left, right, top, bottom
+    // left, right, top, bottom; a value past INT_MAX, a negative one as sent, stays negative
     emit frameChanged(QMargins(static_cast<int>(value[0]), static_cast<int>(value[2]),
                                static_cast<int>(value[1]), static_cast<int>(value[3])));
 }

@@ -25,9 +25,8 @@ public:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 signals:
-    // The frame as the window manager reports it; a report that no frame on
-    // a screen could have (negative, or wider than X's coordinates reach) is
-    // taken as no frame.
+    // The frame as the window manager reports it, as it reports it: a broken
+    // manager may send sizes no frame can have, even negative ones.
     void frameChanged(QMargins frame);
     // Unmapped by someone else and not minimised, or destroyed.
     void withdrawn();

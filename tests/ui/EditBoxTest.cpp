@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QMimeData>
 #include <QTest>
 
@@ -108,6 +109,41 @@ private slots:
         QCOMPARE(window_.boxes().shown, QStringList());
         QCOMPARE(window_.form().szog->text(), QString("21.49"));
         QCOMPARE(CrankState.Stroke, 70.0L);
+    }
+
+    // A box takes up to a million characters; a paste, drop or commit that
+    // would carry it past that is refused whole, and the box keeps its number.
+    void refusedWholePastTheLongestText_data()
+    {
+        QTest::addColumn<Paste>("paste");
+        QTest::newRow("Ctrl+V") << &PasteByKeys;
+        QTest::newRow("context menu") << &PasteByMenu;
+        QTest::newRow("drop") << +[](QWidget* box) {
+            QMimeData data;
+            data.setText(QApplication::clipboard()->text());
+            QDropEvent event(QPointF(box->width() - 2, 5), Qt::CopyAction, &data, Qt::LeftButton,
+                             Qt::NoModifier);
+            static_cast<QObject*>(box)->event(&event);
+        };
+        QTest::newRow("input method") << +[](QWidget* box) {
+            QInputMethodEvent event;
+            event.setCommitString(QApplication::clipboard()->text());
+            QApplication::sendEvent(box, &event);
+        };
+    }
+
+    void refusedWholePastTheLongestText()
+    {
+        QFETCH(Paste, paste);
+        TEdit& box = *window_.form().loket;
+        for (const int zeros : {TEdit::kLongestText - 2, TEdit::kLongestText - 1}) {
+            box.setText("65");
+            box.end(false);
+            QApplication::clipboard()->setText(QString(zeros, u'0'));
+            paste(&box);
+            QCOMPARE(box.text().size(), zeros == TEdit::kLongestText - 2 ? TEdit::kLongestText : 2);
+        }
+        QCOMPARE(box.text(), QString("65"));
     }
 
     void keypadDecimalTypesTheRegionalSymbol_data()
