@@ -118,11 +118,6 @@ void TApplication::Run()
     qt_.reset();
 }
 
-QString TApplication::Title() const
-{
-    return ApplicationTitle();
-}
-
 void TApplication::ShowException(const std::exception& failure)
 {
     ::ShowException(failure);

@@ -42,9 +42,6 @@ public:
     // frees the forms and the toolkit.
     void Run();
 
-    // The title message boxes carry (ApplicationTitle).
-    QString Title() const;
-
     // The failure report (ShowException in Dialogs.h).
     void ShowException(const std::exception& failure);
 
