@@ -89,8 +89,13 @@ for how in unmap destroy; do
         if [ "$how" = unmap ]; then xdotool windowunmap "$box"; else "$destroy_window" "$box"; fi
         wait_for_count 1 program_windows || true
         check "a message box that another client ${how}s: gone" 1 "$(program_windows)"
-        focus_main_window
-        xdotool key --clearmodifiers ctrl+a  # loket, the focus back in it
+        # The program ends the box once it has seen it go, which a busy machine
+        # delays; until then the window takes no keys. loket, the focus back in
+        # it, holds "x".
+        for _ in $(seq 6); do
+            focus_main_window
+            [ "$(clipboard_after xdotool key --clearmodifiers ctrl+a ctrl+c)" = x ] && break
+        done
         xdotool type --delay 20 "70"
         check "after the ${how}ed box, the window computes again" "21.49" "$(result_after_enter)"
     else

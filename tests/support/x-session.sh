@@ -64,11 +64,12 @@ wait_for_count() {  # wait_for_count COUNT COMMAND...
 
 # What the command given, a Ctrl+C in the program, puts on the clipboard.
 clipboard_after() {  # clipboard_after COMMAND...
-    printf '' | xclip -selection clipboard
+    # xclip stays to serve the selection: not on the output the caller reads.
+    printf '' | xclip -selection clipboard >/dev/null 2>&1
     "$@"
     local text=""
     for _ in $(seq 50); do
-        text=$(xclip -o -selection clipboard 2>/dev/null || true)
+        text=$(timeout 2 xclip -o -selection clipboard 2>/dev/null || true)
         [ -n "$text" ] && break
         sleep 0.1
     done
