@@ -1,6 +1,7 @@
 #include <QGuiApplication>
 
 #include "DesignFace.h"
+#include "Dialogs.h"
 #include "Environment.h"
 #include "FloatEnvironment.h"
 #include "FormatSettings.h"
@@ -19,7 +20,9 @@ int main(int /*argc*/, char* argv[])
     Application->Initialize(argv[0]);
     Application->SetIcon(QStringLiteral(":/tenkaro-13.png"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tenkaro.tenkaro13"));
-    KeepDefaultFontProportional();
+    // On a bare system with only the package's own fonts the desktop's
+    // default can resolve to Liberation Mono.
+    SetMessageFontFallback(DesignFace().family());
     Application->CreateForm(Form1);
     Application->Run();
     return 0;

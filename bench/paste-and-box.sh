@@ -16,9 +16,10 @@ paste_and_box() {
         LC_ALL=C.UTF-8 "$program" >/dev/null 2>&1 &
         app=$!
         wait_for_count 1 program_windows
-        timeout 5 xdotool windowactivate --sync "$(main_window)" 2>/dev/null ||
-            timeout 5 xdotool windowfocus --sync "$(main_window)"
+        focus_main_window
         sleep 0.5
+        xdotool key Return  # the defaults, held: an unreadable stroke then brings one box
+        sleep 0.3
         # Enter on an unreadable stroke, to the message box mapped: 10 times.
         local times=() start
         for _ in $(seq 10); do
@@ -29,6 +30,7 @@ paste_and_box() {
             times+=("$(($(now_us) - start))")
             xdotool key Return
             wait_for_count 1 program_windows
+            focus_main_window
             xdotool key --clearmodifiers ctrl+a
         done
         printf '| Enter to message box mapped, %s (ms) | %s median of 10 | | | | |\n' "$wm_name" \

@@ -2,10 +2,13 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QFontInfo>
 
 #include "TMessageBox.h"
 
 namespace {
+
+QString messageFontFallback;
 
 class ScreenMessageBoxes : public MessageDisplay {
 public:
@@ -16,6 +19,11 @@ private:
     static void Show(QMessageBox::Icon icon, const QString& text)
     {
         TMessageBox box(icon, ApplicationTitle(), text);
+        if (!messageFontFallback.isEmpty() && QFontInfo(box.font()).fixedPitch()) {
+            QFont font = box.font();
+            font.setFamilies({messageFontFallback});
+            box.setFont(font);
+        }
         box.exec();
     }
 };
@@ -33,6 +41,11 @@ MessageDisplay& CurrentMessageDisplay()
 void SetMessageDisplay(MessageDisplay* display)
 {
     current = display ? display : &screenBoxes;
+}
+
+void SetMessageFontFallback(const QString& family)
+{
+    messageFontFallback = family;
 }
 
 void ShowException(const std::exception& failure)

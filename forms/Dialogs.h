@@ -26,6 +26,11 @@ inline void ShowMessage(const QString& text)
     CurrentMessageDisplay().ShowMessage(text);
 }
 
+// The face message boxes take where the desktop's default font resolves to a
+// typewriter face, which sets text badly; nothing by default. Asked only when
+// a box is made, so that start-up resolves no font for it.
+void SetMessageFontFallback(const QString& family);
+
 // The report of a failure that an event handler let through: its message and
 // a full stop, in an error box. The program runs on.
 void ShowException(const std::exception& failure);

@@ -19,6 +19,7 @@ test=(
     libgtest-dev libgmock-dev libbenchmark-dev locales
     # the end-to-end tests: real X and Wayland servers, a window manager, real key presses
     xvfb xauth openbox xdotool xclip x11-utils x11-xserver-utils x11-xkb-utils imagemagick
+    fonts-urw-base35 fonts-dejavu-core
     sway wtype xwayland
     # two monitors on real X11
     xserver-xorg-core xserver-xorg-video-dummy

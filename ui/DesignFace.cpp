@@ -1,10 +1,8 @@
 #include "DesignFace.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QFontInfo>
 #include <QStringList>
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -30,9 +28,12 @@ void RegisterDesignFace()
         QFont::insertSubstitutions(face, Substitutes());
         QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                    QStringList{face} + Substitutes());
-        const QStringList wanted = QStringList{face} + Substitutes();
-        if (std::none_of(wanted.begin(), wanted.end(),
-                         [](const QString& family) { return QFontDatabase::hasFamily(family); })) {
+        // The face the design resolves to, as the window draws it; Qt names a
+        // face that more than one foundry makes with its foundry after it
+        // ("Nimbus Sans [UKWN]").
+        const QString resolved =
+            QFontInfo(DesignFace()).family().section(QStringLiteral(" ["), 0, 0);
+        if (resolved != face && !Substitutes().contains(resolved)) {
             std::fprintf(stderr,
                          "%s: the window is drawn for the font Liberation Sans, which is not "
                          "installed; install the Debian package fonts-liberation.\n",
@@ -51,12 +52,4 @@ DesignFaceAsDefault::DesignFaceAsDefault() : previous_(QApplication::font())
 DesignFaceAsDefault::~DesignFaceAsDefault()
 {
     QApplication::setFont(previous_);
-}
-
-void KeepDefaultFontProportional()
-{
-    QFont font = QApplication::font();
-    if (!QFontInfo(font).fixedPitch()) return;
-    font.setFamilies({DesignFace().family()});
-    QApplication::setFont(font);
 }

@@ -26,8 +26,3 @@ public:
 private:
     QFont previous_;
 };
-
-// Message boxes and menus draw in the desktop's default font; where that
-// resolves to a typewriter face, as on a bare system with only the package's
-// own fonts, they take the design's face at the same size instead.
-void KeepDefaultFontProportional();

@@ -210,20 +210,24 @@ keypad_decimal() {
 }
 
 # Without Liberation Sans or a stand-in for it, the program says once which
-# font it needs and where it comes from, and runs on.
-font_missing() {
+# font it needs and where it comes from, and runs on; with a stand-in
+# (Nimbus Sans, which fontconfig names with its foundry) it says nothing.
+fonts_at_hand() {  # fonts_at_hand NAME NOTICES FONT_FOLDER...
+    local name=$1 notices=$2 folders=""
+    shift 2
+    for folder in "$@"; do folders+="<dir>$folder</dir>"; done
     cat >"$work/fonts.conf" <<EOF
 <?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "fonts.dtd">
-<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir><cachedir>$work/fontcache</cachedir></fontconfig>
+<fontconfig>$folders<cachedir>$work/fontcache</cachedir></fontconfig>
 EOF
     FONTCONFIG_FILE=$work/fonts.conf LC_ALL=C.UTF-8 "$program" >"$work/app.log" 2>&1 &
     app=$!
     wait_for_count 1 program_windows || true
     xdotool windowactivate --sync "$(main_window)" 2>/dev/null || true
-    check "without the font: says once which font and package" 1 \
-        "$(grep -c 'drawn for the font Liberation Sans, which is not installed; install the Debian package fonts-liberation' "$work/app.log")"
-    stop_with_alt_f4 "without the font"
+    check "$name: the notice of the missing font, $notices times" "$notices" \
+        "$(grep -c 'drawn for the font Liberation Sans, which is not installed; install the Debian package fonts-liberation' "$work/app.log" || true)"
+    stop_with_alt_f4 "$name"
 }
 
 run_case C.UTF-8 .
@@ -232,7 +236,9 @@ run_case hu_HU.UTF-8 ,
 hostile_pastes
 line_end_pastes
 keypad_decimal
-font_missing
+fonts_at_hand "without the font" 1 /usr/share/fonts/truetype/dejavu
+fonts_at_hand "with Nimbus Sans in its place" 0 /usr/share/fonts/opentype/urw-base35 \
+    /usr/share/fonts/truetype/dejavu
 
 # No display at all: a plain sentence and exit code 1, not a crash.
 code=0

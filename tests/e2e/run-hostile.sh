@@ -25,12 +25,6 @@ unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
 
 copy() { clipboard_after xdotool key --clearmodifiers ctrl+c; }
 
-# Activated through the window manager, or focused directly where there is none.
-focus_main_window() {
-    timeout 5 xdotool windowactivate --sync "$(main_window)" 2>/dev/null ||
-        timeout 5 xdotool windowfocus --sync "$(main_window)" 2>/dev/null || true
-}
-
 start() {  # start [ENV=VALUE...]: the program, its window up and active
     env LC_ALL=C.UTF-8 "$@" "$program" >"$work/app.log" 2>&1 &
     app=$!

@@ -51,6 +51,13 @@ program_windows() { xdotool search --onlyvisible --name '^Tenkaro-13$' 2>/dev/nu
 main_window() { xdotool search --onlyvisible --name '^Tenkaro-13$' 2>/dev/null | head -n1; }
 message_box() { xdotool search --onlyvisible --name '^Tenkaro-13$' 2>/dev/null | tail -n1; }
 
+# The main window with the keyboard: activated through the window manager, or
+# focused directly where there is none.
+focus_main_window() {
+    timeout 5 xdotool windowactivate --sync "$(main_window)" 2>/dev/null ||
+        timeout 5 xdotool windowfocus --sync "$(main_window)" 2>/dev/null || true
+}
+
 # Until COMMAND prints COUNT (of windows, say), for at most five seconds.
 wait_for_count() {  # wait_for_count COUNT COMMAND...
     local count=$1

@@ -1,4 +1,5 @@
 #include <QClipboard>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -23,6 +24,7 @@ class MessageBoxTest : public QObject {
         bool modal = false;
         QPoint centreOffset;
         QString copied;
+        bool fixedPitch = false;
     };
 
     // Runs show(), which blocks in a modal box; looks at the box and closes it with close().
@@ -40,6 +42,7 @@ class MessageBoxTest : public QObject {
             seen.icon = box->icon();
             for (QAbstractButton* button : box->buttons()) seen.buttons << button->text();
             seen.modal = box->isModal();
+            seen.fixedPitch = QFontInfo(box->font()).fixedPitch();
             seen.centreOffset =
                 box->frameGeometry().center() - box->screen()->availableGeometry().center();
             QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
@@ -91,6 +94,31 @@ private slots:
                                       "---------------------------\nHello\n"
                                       "---------------------------\nOK\n"
                                       "---------------------------\n"));
+    }
+
+    // Where the desktop's default is a typewriter face, as on a bare system
+    // with only Liberation's fonts, a box takes the face the program names.
+    void typewriterDefaultGivesWayToTheFallback_data()
+    {
+        QTest::addColumn<QString>("fallback");
+        QTest::addColumn<bool>("fixedPitch");
+        QTest::newRow("no fallback named") << "" << true;
+        QTest::newRow("Liberation Sans named") << "Liberation Sans" << false;
+    }
+
+    void typewriterDefaultGivesWayToTheFallback()
+    {
+        QFETCH(QString, fallback);
+        QFETCH(bool, fixedPitch);
+        const QFont desktop = QApplication::font();
+        QApplication::setFont(QFont("Liberation Mono"));
+        QVERIFY(QFontInfo(QApplication::font()).fixedPitch());
+        SetMessageFontFallback(fallback);
+        const Seen seen = Inspect([] { ShowMessage("Hello"); },
+                                  [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
+        SetMessageFontFallback(QString());
+        QApplication::setFont(desktop);
+        QCOMPARE(seen.fixedPitch, fixedPitch);
     }
 
     void failureReport_data()
