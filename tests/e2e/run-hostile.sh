@@ -23,7 +23,6 @@ cleanup() {
 trap cleanup EXIT
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
 
-copy() { clipboard_after xdotool key --clearmodifiers ctrl+c; }
 
 start() {  # start [ENV=VALUE...]: the program, its window up and active
     env LC_ALL=C.UTF-8 "$@" "$program" >"$work/app.log" 2>&1 &
@@ -50,11 +49,14 @@ stop() {  # stop NAME: Alt+F4 (or a kill where no window manager closes it)
     check "$1: ends with exit code 0" 0 "$code"
 }
 
-result_after_enter() {  # the text of szog after Enter from loket
+# The text of szog after Enter from loket, selected by Ctrl+A: on a machine
+# busy enough, the window manager's late activation can come after the Tab
+# that selected it.
+result_after_enter() {
     xdotool key Return
     sleep 0.3
     xdotool key Tab Tab Tab
-    copy
+    clipboard_after xdotool key --clearmodifiers ctrl+a ctrl+c
 }
 
 # --- Pastes of any size: up to a million characters the box takes; beyond,
