@@ -23,7 +23,11 @@ test=(
     sway wtype xwayland
     # two monitors on real X11
     xserver-xorg-core xserver-xorg-video-dummy
-    desktop-file-utils appstream man-db
+    desktop-file-utils appstream appstream-compose man-db
+    # the end-to-end tests under pytest, reading the window as a screen reader does
+    python3-pytest python3-pyatspi at-spi2-core dbus-daemon dbus-bin
+    # the styles and platform themes a Debian desktop gives a Qt program
+    adwaita-qt6 qt6-gtk-platformtheme qt6ct
     # benchmarks, the accuracy report, the conversion oracle and the fuzzers
     libmpfr-dev libx11-dev python3 clang libclang-rt-dev
 )
