@@ -9,8 +9,11 @@
 #include <QScreen>
 #include <QVariant>
 
+#include <utility>
+
 #include "Colors.h"
 #include "Exceptions.h"
+#include "FormStyle.h"
 #include "TButton.h"
 #include "TLabel.h"
 
@@ -35,7 +38,10 @@ QColor DesignColor(const QWidget& widget, const char* property)
     return color;
 }
 
-void ApplyFontAndColors(QWidget& widget)
+// What text stands at against what is behind it, at the least.
+constexpr double kReadable = 4.5;
+
+void ApplyFontAndColors(QWidget& widget, bool darkFace)
 {
     if (const QVariant height = widget.property("FontHeight"); height.isValid()) {
         QFont font = widget.font();
@@ -47,16 +53,21 @@ void ApplyFontAndColors(QWidget& widget)
     if (!hasFontColor && !hasColor) return;  // the parent's colours carry over
 
     QPalette palette = widget.palette();
-    if (hasFontColor) {
-        const QColor text = DesignColor(widget, "FontColor");
-        for (const QPalette::ColorRole role :
-             {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            palette.setColor(role, text);
-    }
     if (hasColor) {
         const QColor background = DesignColor(widget, "Color");
         palette.setColor(QPalette::Window, background);
         palette.setColor(QPalette::Button, background);
+    }
+    if (hasFontColor) {
+        const QColor text = DesignColor(widget, "FontColor");
+        // A colour the design fixes was chosen for a light face; on a dark one
+        // it takes a lighter shade of its hue that stays readable.
+        const bool shade = darkFace && IsFixedColor(widget.property("FontColor").toString());
+        for (const auto& [role, behind] : {std::pair{QPalette::WindowText, QPalette::Window},
+                                           std::pair{QPalette::Text, QPalette::Base},
+                                           std::pair{QPalette::ButtonText, QPalette::Button}})
+            palette.setColor(
+                role, shade ? ShadeStandingOut(text, palette.color(behind), kReadable) : text);
     }
     widget.setPalette(palette);
 }
@@ -86,9 +97,14 @@ void TForm::ApplyDesign()
         move(place);
     }
 
-    ApplyFontAndColors(*this);
+    // The face as the window opens: the palette the desktop gives.
+    const bool darkFace = IsDarkFace(palette());
+    auto* style = new FormStyle;
+    style->setParent(this);
+    ApplyFontAndColors(*this, darkFace);
     for (QWidget* control : findChildren<QWidget*>()) {
-        ApplyFontAndColors(*control);
+        control->setStyle(style);
+        ApplyFontAndColors(*control, darkFace);
         if (auto* label = qobject_cast<TLabel*>(control)) label->adjustSize();
         if (auto* button = qobject_cast<TButton*>(control)) button->BindOnClick(this);
         if (auto* button = qobject_cast<QPushButton*>(control); button && button->isDefault())
