@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -50,8 +51,9 @@ bool IsFixedColor(const QString& name)
 
 double ContrastRatio(const QColor& a, const QColor& b)
 {
-    const auto [darker, lighter] = std::minmax(RelativeLuminance(a), RelativeLuminance(b));
-    return (lighter + 0.05) / (darker + 0.05);
+    const double first = RelativeLuminance(a);
+    const double second = RelativeLuminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
 }
 
 bool IsDarkFace(const QPalette& palette)

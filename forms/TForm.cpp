@@ -9,8 +9,6 @@
 #include <QScreen>
 #include <QVariant>
 
-#include <utility>
-
 #include "Colors.h"
 #include "Exceptions.h"
 #include "FormStyle.h"
@@ -38,8 +36,11 @@ QColor DesignColor(const QWidget& widget, const char* property)
     return color;
 }
 
-// What text stands at against what is behind it, at the least.
-constexpr double kReadable = 4.5;
+// What a shaded text stands at against its palette's background: 4.5:1 is
+// the least for text, and the margin covers what the style draws behind it
+// beyond the palette (Fusion tints and shades the default button towards the
+// highlight) and small text, whose thin strokes never reach their full colour.
+constexpr double kReadable = 7.0;
 
 void ApplyFontAndColors(QWidget& widget, bool darkFace)
 {
@@ -61,13 +62,19 @@ void ApplyFontAndColors(QWidget& widget, bool darkFace)
     if (hasFontColor) {
         const QColor text = DesignColor(widget, "FontColor");
         // A colour the design fixes was chosen for a light face; on a dark one
-        // it takes a lighter shade of its hue that stays readable.
+        // it takes a lighter shade of its hue that stays readable on what is
+        // behind each kind of text. A button's face is tinted towards the
+        // highlight where it is the default one.
         const bool shade = darkFace && IsFixedColor(widget.property("FontColor").toString());
-        for (const auto& [role, behind] : {std::pair{QPalette::WindowText, QPalette::Window},
-                                           std::pair{QPalette::Text, QPalette::Base},
-                                           std::pair{QPalette::ButtonText, QPalette::Button}})
-            palette.setColor(
-                role, shade ? ShadeStandingOut(text, palette.color(behind), kReadable) : text);
+        const auto readable = [&](QPalette::ColorRole behind) {
+            return ShadeStandingOut(text, palette.color(behind), kReadable);
+        };
+        palette.setColor(QPalette::WindowText, shade ? readable(QPalette::Window) : text);
+        palette.setColor(QPalette::Text, shade ? readable(QPalette::Base) : text);
+        palette.setColor(QPalette::ButtonText,
+                         shade ? ShadeStandingOut(readable(QPalette::Button),
+                                                  palette.color(QPalette::Highlight), kReadable)
+                               : text);
     }
     widget.setPalette(palette);
 }
