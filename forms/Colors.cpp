@@ -62,17 +62,29 @@ bool IsDarkFace(const QPalette& palette)
            RelativeLuminance(palette.color(QPalette::Window));
 }
 
-QColor ShadeStandingOut(const QColor& color, const QColor& background, double ratio)
+namespace {
+
+QColor Shade(const QColor& color, const QColor& background, double ratio, int step)
 {
-    if (ContrastRatio(color, background) >= ratio) return color;
-    const bool lighten =
-        ContrastRatio(Qt::white, background) >= ContrastRatio(Qt::black, background);
     const QColor hsl = color.toHsl();
     // Lightness in steps of 1/255, from the colour's own towards white or black.
-    for (int lightness = hsl.lightness(); lightness >= 0 && lightness <= 255;
-         lightness += lighten ? 1 : -1) {
+    for (int lightness = hsl.lightness(); lightness >= 0 && lightness <= 255; lightness += step) {
         const QColor shade = QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), lightness);
         if (ContrastRatio(shade, background) >= ratio) return shade;
     }
-    return lighten ? QColor(Qt::white) : QColor(Qt::black);
+    return step > 0 ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+}  // namespace
+
+QColor ShadeStandingOut(const QColor& color, const QColor& background, double ratio)
+{
+    const bool lighten =
+        ContrastRatio(Qt::white, background) >= ContrastRatio(Qt::black, background);
+    return Shade(color, background, ratio, lighten ? 1 : -1);
+}
+
+QColor LighterShade(const QColor& color, const QColor& background, double ratio)
+{
+    return Shade(color, background, ratio, 1);
 }

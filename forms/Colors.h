@@ -22,3 +22,7 @@ bool IsDarkFace(const QPalette& palette);
 // nearest shade of its hue, lighter on a dark background and darker on a light
 // one, that does (white or black when none of the hue does).
 QColor ShadeStandingOut(const QColor& color, const QColor& background, double ratio);
+
+// The colour itself, or the first shade of its hue towards white, that stands
+// at least ratio to the background; white when none does.
+QColor LighterShade(const QColor& color, const QColor& background, double ratio);

@@ -67,13 +67,13 @@ void ApplyFontAndColors(QWidget& widget, bool darkFace)
         // highlight where it is the default one.
         const bool shade = darkFace && IsFixedColor(widget.property("FontColor").toString());
         const auto readable = [&](QPalette::ColorRole behind) {
-            return ShadeStandingOut(text, palette.color(behind), kReadable);
+            return LighterShade(text, palette.color(behind), kReadable);
         };
         palette.setColor(QPalette::WindowText, shade ? readable(QPalette::Window) : text);
         palette.setColor(QPalette::Text, shade ? readable(QPalette::Base) : text);
         palette.setColor(QPalette::ButtonText,
-                         shade ? ShadeStandingOut(readable(QPalette::Button),
-                                                  palette.color(QPalette::Highlight), kReadable)
+                         shade ? LighterShade(readable(QPalette::Button),
+                                              palette.color(QPalette::Highlight), kReadable)
                                : text);
     }
     widget.setPalette(palette);
