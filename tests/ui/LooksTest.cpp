@@ -25,7 +25,8 @@ private:
 
     static QPalette Palette(const QMap<QPalette::ColorRole, QColor>& colors)
     {
-        QPalette palette = QStyleFactory::create("Fusion")->standardPalette();
+        QPalette palette =
+            std::unique_ptr<QStyle>(QStyleFactory::create("Fusion"))->standardPalette();
         for (auto color = colors.begin(); color != colors.end(); ++color)
             palette.setColor(color.key(), color.value());
         return palette;
