@@ -11,6 +11,7 @@
 
 #include "Colors.h"
 #include "Exceptions.h"
+#include "FormStyle.h"
 #include "TButton.h"
 #include "TLabel.h"
 
@@ -35,7 +36,13 @@ QColor DesignColor(const QWidget& widget, const char* property)
     return color;
 }
 
-void ApplyFontAndColors(QWidget& widget)
+// What a shaded text stands at against its palette's background: 4.5:1 is
+// the least for text, and the margin covers what the style draws behind it
+// beyond the palette (Fusion tints and shades the default button towards the
+// highlight) and small text, whose thin strokes never reach their full colour.
+constexpr double kReadable = 7.0;
+
+void ApplyFontAndColors(QWidget& widget, bool darkFace)
 {
     if (const QVariant height = widget.property("FontHeight"); height.isValid()) {
         QFont font = widget.font();
@@ -47,16 +54,27 @@ void ApplyFontAndColors(QWidget& widget)
     if (!hasFontColor && !hasColor) return;  // the parent's colours carry over
 
     QPalette palette = widget.palette();
-    if (hasFontColor) {
-        const QColor text = DesignColor(widget, "FontColor");
-        for (const QPalette::ColorRole role :
-             {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            palette.setColor(role, text);
-    }
     if (hasColor) {
         const QColor background = DesignColor(widget, "Color");
         palette.setColor(QPalette::Window, background);
         palette.setColor(QPalette::Button, background);
+    }
+    if (hasFontColor) {
+        const QColor text = DesignColor(widget, "FontColor");
+        // A colour the design fixes was chosen for a light face; on a dark one
+        // it takes a lighter shade of its hue that stays readable on what is
+        // behind each kind of text. A button's face is tinted towards the
+        // highlight where it is the default one.
+        const bool shade = darkFace && IsFixedColor(widget.property("FontColor").toString());
+        const auto readable = [&](QPalette::ColorRole behind) {
+            return LighterShade(text, palette.color(behind), kReadable);
+        };
+        palette.setColor(QPalette::WindowText, shade ? readable(QPalette::Window) : text);
+        palette.setColor(QPalette::Text, shade ? readable(QPalette::Base) : text);
+        palette.setColor(QPalette::ButtonText,
+                         shade ? LighterShade(readable(QPalette::Button),
+                                              palette.color(QPalette::Highlight), kReadable)
+                               : text);
     }
     widget.setPalette(palette);
 }
@@ -86,9 +104,14 @@ void TForm::ApplyDesign()
         move(place);
     }
 
-    ApplyFontAndColors(*this);
+    // The face as the window opens: the palette the desktop gives.
+    const bool darkFace = IsDarkFace(palette());
+    auto* style = new FormStyle;
+    style->setParent(this);
+    ApplyFontAndColors(*this, darkFace);
     for (QWidget* control : findChildren<QWidget*>()) {
-        ApplyFontAndColors(*control);
+        control->setStyle(style);
+        ApplyFontAndColors(*control, darkFace);
         if (auto* label = qobject_cast<TLabel*>(control)) label->adjustSize();
         if (auto* button = qobject_cast<TButton*>(control)) button->BindOnClick(this);
         if (auto* button = qobject_cast<QPushButton*>(control); button && button->isDefault())

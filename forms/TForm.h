@@ -15,7 +15,12 @@ class QPushButton;
 //
 // and the QPushButton whose "default" is set becomes the default button:
 // Enter anywhere in the window clicks it. Controls keep the places the design
-// gives them, whatever the window's size.
+// gives them, whatever the window's size, and are drawn in FormStyle, whose
+// frames leave them the room the design gives their text.
+//
+// A fixed colour ("clMaroon", "clBlack") is the design's own on a light face.
+// On a dark face, one whose palette writes light text on a dark window as the
+// window is made, each takes a lighter shade of its hue that stays readable.
 class TForm : public QWidget {
     Q_OBJECT
 
