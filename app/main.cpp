@@ -18,7 +18,10 @@ int main(int /*argc*/, char* argv[])
     // on the screen. A platform the user names still wins.
     if (!IsSet("QT_QPA_PLATFORM") && IsSet("DISPLAY")) qputenv("QT_QPA_PLATFORM", "xcb");
     Application->Initialize(argv[0]);
-    Application->SetIcon(QStringLiteral(":/tenkaro-13.png"));
+    Application->SetIcon({QStringLiteral(":/tenkaro-13-16.png"), QStringLiteral(":/tenkaro-13.png"),
+                          QStringLiteral(":/tenkaro-13-64.png"),
+                          QStringLiteral(":/tenkaro-13-128.png"),
+                          QStringLiteral(":/tenkaro-13-256.png")});
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tenkaro.tenkaro13"));
     // On a bare system with only the package's own fonts the desktop's
     // default can resolve to Liberation Mono.

@@ -101,12 +101,14 @@ void TApplication::Initialize(char* programPath)
 void TApplication::Run()
 {
     if (!mainForm_) return;
-    if (!iconPath_.isEmpty()) {
-        // After the window's first frame: reading the picture loads Qt's image
-        // plugins, which would hold that frame back.
-        const QString path = iconPath_;
-        auto* firstPaint =
-            new FirstPaint(mainForm_, [path] { QApplication::setWindowIcon(QIcon(path)); });
+    if (!iconPaths_.isEmpty()) {
+        // After the window's first frame: reading the pictures loads Qt's
+        // image plugins, which would hold that frame back.
+        auto* firstPaint = new FirstPaint(mainForm_, [paths = iconPaths_] {
+            QIcon icon;
+            for (const QString& path : paths) icon.addFile(path);
+            QApplication::setWindowIcon(icon);
+        });
         mainForm_->installEventFilter(firstPaint);
     }
     mainForm_->show();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <QStringList>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -34,9 +35,10 @@ public:
         forms_.push_back(std::move(form));
     }
 
-    // The icon of the program's windows, a resource or a file; set once the
-    // main window is on the screen, so that loading it does not delay that.
-    void SetIcon(const QString& path) { iconPath_ = path; }
+    // The icon of the program's windows, one picture (a resource or a file)
+    // for each size; set once the main window is on the screen, so that
+    // loading it does not delay that.
+    void SetIcon(const QStringList& paths) { iconPaths_ = paths; }
 
     // Shows the main window and dispatches input until it is closed; then
     // frees the forms and the toolkit.
@@ -52,7 +54,7 @@ private:
     std::unique_ptr<QTranslator> qtTranslations_;  // for Qt's own texts
     std::vector<std::unique_ptr<TForm>> forms_;    // destroyed before qt_
     TForm* mainForm_ = nullptr;
-    QString iconPath_;
+    QStringList iconPaths_;
 };
 
 extern TApplication* const Application;
