@@ -20,9 +20,9 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::newRow("one line") << QString::fromUtf8("Csak számot adj meg!");
-        QTest::newRow("a long sentence")
-            << QString::fromUtf8("Csak számot adj meg, a lökethossz, a hajtórúd hossza és a "
-                                 "dugattyú távolsága a felső holtponttól mind milliméterben!");
+        QTest::newRow("a long sentence") << QString::fromUtf8(
+            "Csak számot adj meg, a lökethossz, a hajtórúd hossza és a "
+            "dugattyú távolsága a felső holtponttól mind milliméterben!");
     }
 
     void boxWhollyOnTheMonitor()
