@@ -16,6 +16,7 @@
 #include "PlatformCheck.h"
 #include "QtTranslations.h"
 #include "TForm.h"
+#include "WindowWatch.h"
 
 namespace {
 
@@ -112,12 +113,20 @@ void TApplication::Run()
         mainForm_->installEventFilter(firstPaint);
     }
     mainForm_->show();
-    QApplication::exec();
+    // A window that another client unmaps comes back; one it destroys ends
+    // the program, which would otherwise run on with no window at all.
+    auto* watch = new WindowWatch(*mainForm_);
+    QObject::connect(watch, &WindowWatch::windowDestroyed, [] {
+        Say(QStringLiteral("the window was destroyed by another program."));
+        QCoreApplication::exit(1);
+    });
+    const int code = QApplication::exec();
     // Freed here, while Qt's own globals are still there.
     mainForm_ = nullptr;
     forms_.clear();
     qtTranslations_.reset();
     qt_.reset();
+    if (code != 0) std::exit(code);
 }
 
 void TApplication::ShowException(const std::exception& failure)

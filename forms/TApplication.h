@@ -41,7 +41,9 @@ public:
     void SetIcon(const QStringList& paths) { iconPaths_ = paths; }
 
     // Shows the main window and dispatches input until it is closed; then
-    // frees the forms and the toolkit.
+    // frees the forms and the toolkit. A main window that another client
+    // unmaps comes back; one it destroys ends the program with one sentence
+    // and exit code 1.
     void Run();
 
     // The failure report (ShowException in Dialogs.h).

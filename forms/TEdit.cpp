@@ -52,12 +52,12 @@ void TEdit::PasteLine(QClipboard::Mode mode)
     if (isReadOnly()) return;
     const QString line = FirstLine(QGuiApplication::clipboard()->text(mode));
     // As QLineEdit pastes: an empty clipboard still replaces a selection.
-    if ((!line.isEmpty() || hasSelectedText()) && Fits(line)) insert(line);
+    if ((!line.isEmpty() || hasSelectedText()) && Fits(line, selectedText().size())) insert(line);
 }
 
-bool TEdit::Fits(const QString& text)
+bool TEdit::Fits(const QString& text, qsizetype replaced)
 {
-    if (this->text().size() - selectedText().size() + text.size() <= kLongestText) return true;
+    if (this->text().size() - replaced + text.size() <= kLongestText) return true;
     QApplication::beep();
     return false;
 }
@@ -115,7 +115,10 @@ void TEdit::dropEvent(QDropEvent* event)
 {
     const QString text = event->mimeData()->text();
     const QString line = FirstLine(text);
-    if (!Fits(line)) {
+    // QLineEdit drops beside a selection, not over it; only a move of the
+    // box's own selection takes the dragged text out.
+    const bool ownMove = event->source() == this && event->dropAction() == Qt::MoveAction;
+    if (!Fits(line, ownMove ? selectedText().size() : 0)) {
         event->ignore();
         return;
     }
@@ -138,7 +141,7 @@ void TEdit::inputMethodEvent(QInputMethodEvent* event)
     // A commit refused whole still ends the input method's composing.
     const QString commit = event->commitString();
     QString line = FirstLine(commit);
-    if (!Fits(line)) line.clear();
+    if (!Fits(line, selectedText().size())) line.clear();
     if (line.size() == commit.size()) {
         QLineEdit::inputMethodEvent(event);
         return;

@@ -1,9 +1,11 @@
 #include "TMessageBox.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QScreen>
@@ -24,6 +26,17 @@ TMessageBox::TMessageBox(QMessageBox::Icon icon, const QString& caption, const Q
     // A message box has a title and a close button, nothing to minimise or maximise.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
+}
+
+// Qt sizes a box anew for its work area at each layout request, down to no
+// width at all where that area is too small.
+bool TMessageBox::event(QEvent* event)
+{
+    if (event->type() != QEvent::LayoutRequest || !isVisible() || AreaIsWorkArea())
+        return QMessageBox::event(event);
+    const bool handled = QDialog::event(event);
+    FitToArea();
+    return handled;
 }
 
 QString TMessageBox::AsText() const
@@ -49,7 +62,7 @@ void TMessageBox::setVisible(bool visible)
 {
     if (visible && !isVisible()) {
         const QWidget* under = QApplication::activeWindow();
-        screen_ = under && under != this ? under->screen() : QGuiApplication::primaryScreen();
+        Follow(under && under != this ? under->screen() : QGuiApplication::primaryScreen());
         if (screen_) {
             setScreen(screen_);
             QRect place(QPoint(), sizeHint());
@@ -62,42 +75,94 @@ void TMessageBox::setVisible(bool visible)
 
 void TMessageBox::showEvent(QShowEvent* event)
 {
-    QMessageBox::showEvent(event);
-    FitToArea();
+    if (AreaIsWorkArea()) {
+        QMessageBox::showEvent(event);
+    } else {
+        // Qt would size the box for the work area, down to no width at all,
+        // which takes it off the screen; the rest of what it does at a show
+        // this box does not need (its one button is default and escape).
+        QDialog::showEvent(event);
+        QAccessibleEvent alert(this, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+        FitToArea();
+    }
     if (!watch_) {
         watch_ = new WindowWatch(*this);
         connect(watch_, &WindowWatch::frameChanged, this, [this](QMargins frame) {
             frame_ = frame;
             CentreFrame();
         });
-        connect(watch_, &WindowWatch::withdrawn, this, &QWidget::close);
+        connect(watch_, &WindowWatch::windowDestroyed, this, &QWidget::close);
+        // Qt moves the windows of a monitor that goes to the primary one.
+        connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this](const QScreen* gone) {
+            if (gone != screen_) return;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    Follow(screen());
+                    Refit();
+                },
+                Qt::QueuedConnection);
+        });
     }
     CentreFrame();
     watch_->RequestFrame();
+}
+
+void TMessageBox::Follow(QScreen* screen)
+{
+    disconnect(screenResized_);
+    disconnect(areaChanged_);
+    screen_ = screen;
+    if (!screen) return;
+    screenResized_ = connect(screen, &QScreen::geometryChanged, this, &TMessageBox::Refit);
+    areaChanged_ = connect(screen, &QScreen::availableGeometryChanged, this, &TMessageBox::Refit);
 }
 
 QRect TMessageBox::Area() const
 {
     const QScreen* screen = screen_ ? screen_.get() : QGuiApplication::primaryScreen();
     if (!screen) return {};
+    return AreaIsWorkArea() ? screen->availableGeometry() : screen->geometry();
+}
+
+bool TMessageBox::AreaIsWorkArea() const
+{
+    const QScreen* screen = screen_ ? screen_.get() : QGuiApplication::primaryScreen();
+    if (!screen) return true;
     const QRect whole = screen->geometry(), work = screen->availableGeometry();
-    const bool usable = work.width() >= whole.width() / 2 && work.height() >= whole.height() / 2;
-    return usable ? work : whole;
+    return work.width() >= whole.width() / 2 && work.height() >= whole.height() / 2;
+}
+
+void TMessageBox::Refit()
+{
+    if (!isVisible()) return;
+    if (AreaIsWorkArea())
+        setText(text());  // Qt sizes a box anew for its monitor as it sets its text
+    else
+        FitToArea();
+    CentreFrame();
 }
 
 void TMessageBox::FitToArea()
 {
-    const QScreen* screen = screen_ ? screen_.get() : QGuiApplication::primaryScreen();
-    if (!screen || Area() == screen->availableGeometry() || !layout()) return;
+    QLayout* const boxLayout = layout();
+    if (!boxLayout) return;
     // As Qt sizes a box on a screen whose work area it can use: the text
     // wraps at half the screen, 500 pixels at most.
-    const int width =
-        std::max(layout()->totalMinimumSize().width(), std::min(Area().width() / 2, 500));
-    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
-                                                     : layout()->totalMinimumSize().height();
+    const int wrapWidth = std::min(Area().width() / 2, 500);
+    if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        const int oneLine = boxLayout->totalMinimumSize().width() -
+                            label->minimumSizeHint().width() +
+                            label->fontMetrics().boundingRect(QRect(), 0, label->text()).width();
+        // Changed only when it must be: each change asks for a layout anew.
+        if (label->wordWrap() != (oneLine > wrapWidth)) label->setWordWrap(oneLine > wrapWidth);
+    }
+    const int width = std::max(boxLayout->totalMinimumSize().width(), wrapWidth);
+    const int height = boxLayout->hasHeightForWidth() ? boxLayout->totalHeightForWidth(width)
+                                                      : boxLayout->totalMinimumSize().height();
     setFixedSize(width, height);
 }
-
 void TMessageBox::CentreFrame()
 {
     const QRect area = Area();

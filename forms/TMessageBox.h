@@ -11,10 +11,13 @@ class WindowWatch;
 // Escape press, its frame centred on the monitor of the window it stands over,
 // and Ctrl+C copies the whole box as text.
 //
-// The box is put on its monitor before it is shown, and centred again each
-// time the window manager reports the frame it draws: no waiting, so a box
-// shows at once whether a window manager answers or not. A box that another
-// client unmaps or destroys ends as if closed.
+// The box is sized and put on its monitor before it is shown, and centred
+// again each time the window manager reports the frame it draws: no waiting,
+// so a box shows at once whether a window manager answers or not. It stays
+// until the user closes it: where its monitor changes size or work area it is
+// sized and centred anew, where the monitor goes it moves to the one Qt gives
+// it, and where another client or a window manager unmaps it, it is mapped
+// again. A box that another client destroys ends as if closed.
 class TMessageBox : public QMessageBox {
     Q_OBJECT
 
@@ -28,20 +31,27 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Centres on this monitor, and follows its changes.
+    void Follow(QScreen* screen);
     // The part of the monitor a box may take: its work area, or the whole
     // monitor where the desktop reports a work area no box fits in.
     QRect Area() const;
-    // Moves the box so that its frame stands in the middle of its monitor's
-    // area, and wholly on it.
-    void CentreFrame();
+    bool AreaIsWorkArea() const;
+    // Sized for the area and centred on it, as the monitor now is.
+    void Refit();
     // Where the desktop gives too small a work area, the box sized as Qt sizes
     // it on a usable one.
     void FitToArea();
+    // Moves the box so that its frame stands in the middle of its monitor's
+    // area, and wholly on it.
+    void CentreFrame();
 
     QPointer<QScreen> screen_;  // the monitor to centre on
-    QMargins frame_;            // as the window manager last reported it
+    QMetaObject::Connection screenResized_, areaChanged_;
+    QMargins frame_;  // as the window manager last reported it
     WindowWatch* watch_ = nullptr;
 };

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -28,13 +29,13 @@ using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
 // The atoms this file speaks, looked up once, in one round trip.
 struct Atoms {
     xcb_atom_t frameExtents = XCB_ATOM_NONE, requestFrameExtents = XCB_ATOM_NONE,
-               wmState = XCB_ATOM_NONE;
+               wmState = XCB_ATOM_NONE, netWmState = XCB_ATOM_NONE, hidden = XCB_ATOM_NONE;
 
     static const Atoms& Of(xcb_connection_t* connection)
     {
         static const Atoms atoms = [connection] {
             constexpr std::array names{"_NET_FRAME_EXTENTS", "_NET_REQUEST_FRAME_EXTENTS",
-                                       "WM_STATE"};
+                                       "WM_STATE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN"};
             std::array<xcb_intern_atom_cookie_t, names.size()> cookies{};
             for (std::size_t i = 0; i < names.size(); ++i)
                 cookies[i] = xcb_intern_atom(
@@ -45,11 +46,22 @@ struct Atoms {
                     xcb_intern_atom_reply(connection, cookies[i], nullptr));
                 found[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
             }
-            return Atoms{found[0], found[1], found[2]};
+            return Atoms{found[0], found[1], found[2], found[3], found[4]};
         }();
         return atoms;
     }
 };
+
+// The 32-bit values of a property as the server holds it now.
+std::vector<std::uint32_t> Values(xcb_connection_t* connection, xcb_window_t window,
+                                  xcb_atom_t property, xcb_atom_t type, std::uint32_t most)
+{
+    const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, property, type, 0, most), nullptr));
+    if (!reply || reply->format != 32) return {};
+    const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    return {values, values + xcb_get_property_value_length(reply.get()) / 4};
+}
 
 }  // namespace
 
@@ -100,7 +112,7 @@ bool WindowWatch::nativeEventFilter(const QByteArray& eventType, void* message, 
             const auto* unmap = static_cast<const xcb_unmap_notify_event_t*>(message);
             // Qt's own hiding comes after the widget stopped being visible.
             if (unmap->window == id_ && window_.isVisible())
-                QMetaObject::invokeMethod(this, &WindowWatch::CheckStillMapped,
+                QMetaObject::invokeMethod(this, &WindowWatch::MapIfLeftUnmapped,
                                           Qt::QueuedConnection);
             break;
         }
@@ -108,7 +120,8 @@ bool WindowWatch::nativeEventFilter(const QByteArray& eventType, void* message, 
             const auto* destroy = static_cast<const xcb_destroy_notify_event_t*>(message);
             if (destroy->window == id_ && window_.isVisible()) {
                 id_ = 0;
-                QMetaObject::invokeMethod(this, &WindowWatch::withdrawn, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(this, &WindowWatch::windowDestroyed,
+                                          Qt::QueuedConnection);
             }
             break;
         }
@@ -120,38 +133,36 @@ void WindowWatch::ReadFrame()
 {
     xcb_connection_t* connection = X11Connection();
     if (!connection || !id_) return;
-    const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, id_, Atoms::Of(connection).frameExtents, XCB_ATOM_CARDINAL,
-                         0, 4),
-        nullptr));
-    if (!reply || reply->type != XCB_ATOM_CARDINAL || reply->format != 32 ||
-        xcb_get_property_value_length(reply.get()) != 16)
-        return;
-    const auto* value = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    const std::vector<std::uint32_t> value =
+        Values(connection, id_, Atoms::Of(connection).frameExtents, XCB_ATOM_CARDINAL, 4);
+    if (value.size() != 4) return;
     // left, right, top, bottom; a value past INT_MAX, a negative one as sent, stays negative
     emit frameChanged(QMargins(static_cast<int>(value[0]), static_cast<int>(value[2]),
                                static_cast<int>(value[1]), static_cast<int>(value[3])));
 }
 
-// An unmap is also how a window manager minimises a window, and how it takes
-// a mapped window into its frame; only a window left unmapped and not
-// minimised is gone.
-void WindowWatch::CheckStillMapped()
+// An unmap is also how a window manager minimises a window or hides it on
+// another desktop (marking it iconic or hidden first), and how it takes a
+// mapped window into its frame or gives it back to the root (mapping it again
+// in the same step). A window left unmapped and neither iconic nor hidden is
+// mapped again: where the unmap was part of a manager's handing over, a map
+// on top of its own is harmless; with a manager running, the map goes to it
+// as a request, and it takes the window in anew.
+void WindowWatch::MapIfLeftUnmapped()
 {
     xcb_connection_t* connection = X11Connection();
     if (!connection || !id_ || !window_.isVisible()) return;
-    const auto attributesCookie = xcb_get_window_attributes(connection, id_);
-    const auto stateCookie =
-        xcb_get_property(connection, 0, id_, Atoms::Of(connection).wmState, XCB_ATOM_ANY, 0, 1);
-    const ReplyPtr<xcb_get_window_attributes_reply_t> attributes(
-        xcb_get_window_attributes_reply(connection, attributesCookie, nullptr));
-    const ReplyPtr<xcb_get_property_reply_t> state(
-        xcb_get_property_reply(connection, stateCookie, nullptr));
+    const Atoms& atoms = Atoms::Of(connection);
+    const ReplyPtr<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, id_), nullptr));
+    if (!attributes || attributes->map_state != XCB_MAP_STATE_UNMAPPED) return;
     constexpr std::uint32_t kIconicState = 3;
-    const bool minimised =
-        state && state->format == 32 && xcb_get_property_value_length(state.get()) >= 4 &&
-        *static_cast<const std::uint32_t*>(xcb_get_property_value(state.get())) == kIconicState;
-    if (!attributes || (attributes->map_state == XCB_MAP_STATE_UNMAPPED && !minimised))
-        emit withdrawn();
+    const std::vector<std::uint32_t> state =
+        Values(connection, id_, atoms.wmState, XCB_ATOM_ANY, 1);
+    if (!state.empty() && state[0] == kIconicState) return;
+    for (const std::uint32_t netState :
+         Values(connection, id_, atoms.netWmState, XCB_ATOM_ATOM, 32))
+        if (netState == atoms.hidden) return;
+    xcb_map_window(connection, id_);
+    xcb_flush(connection);
 }

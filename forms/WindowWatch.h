@@ -6,11 +6,18 @@
 
 class QWidget;
 
-// What the X server tells of one top-level window beyond what Qt passes on:
-// the frame the window manager draws around it (_NET_FRAME_EXTENTS, which Qt's
-// own frame margins can miss when they were asked before the frame was drawn),
-// and the window going away under the program's feet, unmapped by another
-// client or destroyed. Silent where the window is not on X11.
+// What the X server tells of one top-level window beyond what Qt passes on,
+// and the one answer Qt has no way to give:
+//
+// - the frame the window manager draws around it (_NET_FRAME_EXTENTS, which
+//   Qt's own frame margins can miss when they were asked before the frame
+//   was drawn);
+// - the window unmapped by someone else and not minimised (another client, a
+//   window manager handing over or going away): it is mapped again at once,
+//   since Qt still takes it for shown and would never show it again;
+// - the window destroyed by another client, which no one can undo.
+//
+// Silent where the window is not on X11.
 class WindowWatch : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 
@@ -28,12 +35,12 @@ signals:
     // The frame as the window manager reports it, as it reports it: a broken
     // manager may send sizes no frame can have, even negative ones.
     void frameChanged(QMargins frame);
-    // Unmapped by someone else and not minimised, or destroyed.
-    void withdrawn();
+    // Destroyed by another client while shown.
+    void windowDestroyed();
 
 private:
     void ReadFrame();
-    void CheckStillMapped();
+    void MapIfLeftUnmapped();
 
     QWidget& window_;
     unsigned id_ = 0;  // the X window; 0 off X11

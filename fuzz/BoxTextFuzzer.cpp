@@ -1,7 +1,8 @@
 // What a number box keeps of what a person puts in, through the real widgets
 // on Qt's offscreen platform: a paste, a drop or an input-method commit keeps
 // its text up to the first line break, in place of the selection or at the
-// drop; a double-click selects the whole number under the pointer; the keypad's
+// drop, refused whole where it would carry the box past TEdit::kLongestText;
+// a double-click selects the whole number under the pointer; the keypad's
 // decimal key types the regional decimal symbol. Each is checked against the
 // rule written out here once more.
 //
@@ -47,6 +48,14 @@ void Require(bool rule)
 }
 
 // A point inside the box at the given fraction of its width.
+// The box's text once `line` is put in at `at` in place of `replaced`
+// characters, or the text as it was where that would pass the bound.
+QString Put(const QString& before, qsizetype at, qsizetype replaced, const QString& line)
+{
+    if (before.size() - replaced + line.size() > TEdit::kLongestText) return before;
+    return QString(before).replace(at, replaced, line);
+}
+
 QPoint At(int eighth)
 {
     return QPoint(2 + (box->width() - 4) * eighth / 7, box->height() / 2);
@@ -91,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (line.isEmpty() && way == 1)
                 Require(box->text() == before);
             else
-                Require(box->text() == (way == 0 ? line : QString(before).insert(cursor, line)));
+                Require(box->text() == (way == 0 ? Put(before, 0, before.size(), line)
+                                                 : Put(before, cursor, 0, line)));
             break;
         case 2: {  // dropped at a place in the box
             QMimeData mime;
@@ -99,14 +109,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const int at = box->cursorPositionAt(At(eighth));
             QDropEvent drop(At(eighth), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
             static_cast<QObject*>(box)->event(&drop);
-            if (!input.isEmpty()) Require(box->text() == QString(before).insert(at, line));
+            if (!input.isEmpty()) Require(box->text() == Put(before, at, 0, line));
             break;
         }
         case 3: {  // an input method commits at the cursor
             QInputMethodEvent commit;
             commit.setCommitString(input);
             QApplication::sendEvent(box, &commit);
-            Require(box->text() == QString(before).insert(cursor, line));
+            Require(box->text() == Put(before, cursor, 0, line));
             break;
         }
         case 4: {  // a double-click on a place in the box

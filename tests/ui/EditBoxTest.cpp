@@ -24,7 +24,9 @@ private:
 
     static void PasteByMenu(QWidget* box) { QVERIFY(PasteByContextMenu(*box)); }
 
-    static void Drop(QWidget* box)
+    // The clipboard's text dropped at the box's right end, from another
+    // program; true when the box took it.
+    static bool DropFromOutside(QWidget* box)
     {
         QMimeData data;
         data.setText(QApplication::clipboard()->text());
@@ -32,8 +34,10 @@ private:
                          Qt::NoModifier);
         // Straight to the box: without a drag in progress QApplication passes no drop on.
         static_cast<QObject*>(box)->event(&event);
-        QVERIFY(event.isAccepted());
+        return event.isAccepted();
     }
+
+    static void Drop(QWidget* box) { QVERIFY(DropFromOutside(box)); }
 
 private slots:
     void init() { QVERIFY(window_.Open()); }
@@ -111,20 +115,15 @@ private slots:
         QCOMPARE(CrankState.Stroke, 70.0L);
     }
 
-    // A box takes up to a million characters; a paste, drop or commit that
-    // would carry it past that is refused whole, and the box keeps its number.
+    // A box takes up to TEdit::kLongestText characters; a paste, drop or
+    // commit that would carry it past that is refused whole, and the box keeps
+    // its number.
     void refusedWholePastTheLongestText_data()
     {
         QTest::addColumn<Paste>("paste");
         QTest::newRow("Ctrl+V") << &PasteByKeys;
         QTest::newRow("context menu") << &PasteByMenu;
-        QTest::newRow("drop") << +[](QWidget* box) {
-            QMimeData data;
-            data.setText(QApplication::clipboard()->text());
-            QDropEvent event(QPointF(box->width() - 2, 5), Qt::CopyAction, &data, Qt::LeftButton,
-                             Qt::NoModifier);
-            static_cast<QObject*>(box)->event(&event);
-        };
+        QTest::newRow("drop") << +[](QWidget* box) { DropFromOutside(box); };
         QTest::newRow("input method") << +[](QWidget* box) {
             QInputMethodEvent event;
             event.setCommitString(QApplication::clipboard()->text());
@@ -144,6 +143,32 @@ private slots:
             QCOMPARE(box.text().size(), zeros == TEdit::kLongestText - 2 ? TEdit::kLongestText : 2);
         }
         QCOMPARE(box.text(), QString("65"));
+    }
+
+    // A drop lands beside the selection and keeps it, as QLineEdit drops:
+    // with loket's "65" selected, the bound counts both characters.
+    void dropOverASelectionKeepsTheBound_data()
+    {
+        QTest::addColumn<int>("dropped");
+        QTest::addColumn<QString>("held");  // its start, or all of it
+        QTest::addColumn<int>("length");
+        QTest::newRow("one character") << 1 << "650" << 3;
+        QTest::newRow("up to the bound") << TEdit::kLongestText - 2 << "650" << TEdit::kLongestText;
+        QTest::newRow("one past the bound") << TEdit::kLongestText - 1 << "65" << 2;
+    }
+
+    void dropOverASelectionKeepsTheBound()
+    {
+        QFETCH(int, dropped);
+        QFETCH(QString, held);
+        QFETCH(int, length);
+        TEdit& box = *window_.form().loket;
+        box.selectAll();
+        QCOMPARE(box.selectedText(), QString("65"));
+        QApplication::clipboard()->setText(QString(dropped, u'0'));
+        QCOMPARE(DropFromOutside(&box), length != 2);
+        QCOMPARE(box.text().size(), length);
+        QVERIFY2(box.text().startsWith(held), qPrintable(box.text().left(10)));
     }
 
     void keypadDecimalTypesTheRegionalSymbol_data()

@@ -51,6 +51,39 @@ private slots:
                                 .arg(box.frameGeometry().center().x())
                                 .arg(box.frameGeometry().center().y())));
     }
+
+    // Whatever took the box off the middle of its monitor, a change of that
+    // monitor's size or work area (emitted here as the platform would) brings
+    // it back, whole and centred; so does the next change after the first.
+    void boxCentredAgainWhenItsMonitorChanges_data()
+    {
+        QTest::addColumn<QPoint>("pushedTo");
+        QTest::newRow("past the right edge") << QPoint(900, 500);
+        QTest::newRow("above the top") << QPoint(100, 200);
+    }
+
+    void boxCentredAgainWhenItsMonitorChanges()
+    {
+        QFETCH(QPoint, pushedTo);
+        ShownWindow window;
+        QVERIFY(window.Open());
+        TMessageBox box(QMessageBox::NoIcon, "Tenkaro-13", "Csak számot adj meg!");
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        const QSize size = box.size();
+        QScreen* monitor = QGuiApplication::primaryScreen();
+        for (const bool workArea : {false, true}) {
+            box.move(pushedTo);
+            QVERIFY(!monitor->geometry().contains(box.frameGeometry()));
+            if (workArea)
+                emit monitor->availableGeometryChanged(monitor->availableGeometry());
+            else
+                emit monitor->geometryChanged(monitor->geometry());
+            QCOMPARE(box.size(), size);
+            QVERIFY(monitor->geometry().contains(box.frameGeometry()));
+            QVERIFY((box.frameGeometry().center() - QPoint(512, 684)).manhattanLength() <= 2);
+        }
+    }
 };
 
 QTEST_MAIN(MonitorsTest)
