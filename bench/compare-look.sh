@@ -9,7 +9,8 @@
 #   compare-look.sh BASELINE CANDIDATE [WORK]
 #
 # Prints one line per locale and exits with 1 if any differs; the shots stay
-# in WORK (a fresh folder by default).
+# in WORK (a fresh folder by default). A FONTCONFIG_FILE set is passed on, to
+# compare the builds with fewer fonts installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tests/support/x-session.sh
@@ -27,7 +28,8 @@ trap stop_program_and_x_session EXIT
 
 shoot() {  # shoot PROGRAM LOCALE PREFIX
     start_x_session "$work" 1024x768x24 openbox
-    env -i PATH="$PATH" HOME="$HOME" DISPLAY="$DISPLAY" LC_ALL="$2" "$1" >"$work/$3.log" 2>&1 &
+    env -i PATH="$PATH" HOME="$HOME" DISPLAY="$DISPLAY" LC_ALL="$2" \
+        ${FONTCONFIG_FILE:+FONTCONFIG_FILE="$FONTCONFIG_FILE"} "$1" >"$work/$3.log" 2>&1 &
     app=$!
     wait_for_count 1 program_windows || {
         echo "$3: the window did not open" >&2
