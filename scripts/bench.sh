@@ -30,6 +30,7 @@ if ! command -v valgrind >/dev/null; then
         }
         as_root=(sudo env DEBIAN_FRONTEND=noninteractive)
     fi
+    "${as_root[@]}" apt-get update -q >/dev/null
     "${as_root[@]}" apt-get install -y -q --no-install-recommends valgrind
 fi
 # Linked as the package links it (full RELRO, bind-now): start-up pays for
