@@ -2,7 +2,9 @@
 // first image to the X server after asking for a window to be mapped, that
 // is the first painted frame, whatever way Qt's backing store draws it. The
 // moment, CLOCK_MONOTONIC in nanoseconds, goes to the file that
-// TENKARO_FIRST_FRAME names, once.
+// TENKARO_FIRST_FRAME names, once. With TENKARO_EXIT_AT_FIRST_FRAME set, the
+// process ends as soon as that frame has gone out, so that a count of its
+// instructions (callgrind's, say) stops at the first frame.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -21,9 +23,14 @@ namespace {
 std::atomic<bool> mapped{false};
 std::atomic<bool> noted{false};
 
+// Whether the call about to be passed on sends the first frame.
+bool IsFirstFrame()
+{
+    return mapped.load() && !noted.exchange(true);
+}
+
 void NoteFirstFrame()
 {
-    if (!mapped.load() || noted.exchange(true)) return;
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     const char* path = std::getenv("TENKARO_FIRST_FRAME");
@@ -43,6 +50,16 @@ Function Next(const char* name, const char* library)
     if (void* next = dlsym(RTLD_NEXT, name)) return reinterpret_cast<Function>(next);
     void* handle = dlopen(library, RTLD_NOW | RTLD_NOLOAD);
     return reinterpret_cast<Function>(handle ? dlsym(handle, name) : nullptr);
+}
+
+// After the first frame has been handed to xcb: sent, and the process ended
+// there if asked, without running a single exit handler.
+void AfterFirstFrame(xcb_connection_t* c)
+{
+    if (!std::getenv("TENKARO_EXIT_AT_FIRST_FRAME")) return;
+    static const auto flush = Next<decltype(&xcb_flush)>("xcb_flush", "libxcb.so.1");
+    flush(c);
+    _exit(0);
 }
 
 }  // namespace
@@ -68,8 +85,12 @@ xcb_void_cookie_t xcb_put_image(xcb_connection_t* c, uint8_t format, xcb_drawabl
                                 const uint8_t* data)
 {
     static const auto next = Next<decltype(&xcb_put_image)>("xcb_put_image", "libxcb.so.1");
-    NoteFirstFrame();
-    return next(c, format, drawable, gc, width, height, x, y, left_pad, depth, length, data);
+    const bool first = IsFirstFrame();
+    if (first) NoteFirstFrame();
+    const auto cookie =
+        next(c, format, drawable, gc, width, height, x, y, left_pad, depth, length, data);
+    if (first) AfterFirstFrame(c);
+    return cookie;
 }
 
 xcb_void_cookie_t xcb_shm_put_image(xcb_connection_t* c, xcb_drawable_t drawable, xcb_gcontext_t gc,
@@ -80,9 +101,12 @@ xcb_void_cookie_t xcb_shm_put_image(xcb_connection_t* c, xcb_drawable_t drawable
 {
     static const auto next =
         Next<decltype(&xcb_shm_put_image)>("xcb_shm_put_image", "libxcb-shm.so.0");
-    NoteFirstFrame();
-    return next(c, drawable, gc, total_width, total_height, src_x, src_y, src_width, src_height,
-                dst_x, dst_y, depth, format, send_event, shmseg, offset);
+    const bool first = IsFirstFrame();
+    if (first) NoteFirstFrame();
+    const auto cookie = next(c, drawable, gc, total_width, total_height, src_x, src_y, src_width,
+                             src_height, dst_x, dst_y, depth, format, send_event, shmseg, offset);
+    if (first) AfterFirstFrame(c);
+    return cookie;
 }
 
 xcb_void_cookie_t xcb_copy_area(xcb_connection_t* c, xcb_drawable_t src, xcb_drawable_t dst,
@@ -90,8 +114,11 @@ xcb_void_cookie_t xcb_copy_area(xcb_connection_t* c, xcb_drawable_t src, xcb_dra
                                 int16_t dst_y, uint16_t width, uint16_t height)
 {
     static const auto next = Next<decltype(&xcb_copy_area)>("xcb_copy_area", "libxcb.so.1");
-    NoteFirstFrame();
-    return next(c, src, dst, gc, src_x, src_y, dst_x, dst_y, width, height);
+    const bool first = IsFirstFrame();
+    if (first) NoteFirstFrame();
+    const auto cookie = next(c, src, dst, gc, src_x, src_y, dst_x, dst_y, width, height);
+    if (first) AfterFirstFrame(c);
+    return cookie;
 }
 
 }  // extern "C"

@@ -1,6 +1,7 @@
 #include "DesignFace.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QStringList>
 #include <cstdio>
@@ -25,15 +26,19 @@ void RegisterDesignFace()
 {
     static const bool once = [] {
         const QString face = DesignFace().family();
-        QFont::insertSubstitutions(face, Substitutes());
         QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                    QStringList{face} + Substitutes());
+        // Where the face is installed its stand-ins stay out of its way: a
+        // substitute behind it makes the font matcher sort every fallback
+        // face when the first text is laid out.
+        if (QFontDatabase::hasFamily(face)) return true;
+        QFont::insertSubstitutions(face, Substitutes());
         // The face the design resolves to, as the window draws it; Qt names a
         // face that more than one foundry makes with its foundry after it
         // ("Nimbus Sans [UKWN]").
         const QString resolved =
             QFontInfo(DesignFace()).family().section(QStringLiteral(" ["), 0, 0);
-        if (resolved != face && !Substitutes().contains(resolved)) {
+        if (!Substitutes().contains(resolved)) {
             std::fprintf(stderr,
                          "%s: the window is drawn for the font Liberation Sans, which is not "
                          "installed; install the Debian package fonts-liberation.\n",

@@ -8,9 +8,10 @@
 // Arimo, Arial or Helvetica do too.
 QFont DesignFace();
 
-// Puts the stand-ins behind the design's face and behind "MS Sans Serif", and
-// says once on standard error when none of the faces is installed: the labels
-// would come out wider and run into the boxes.
+// Puts the stand-ins behind "MS Sans Serif", and behind the design's face where
+// that is not installed (they would only slow the font matcher down where it
+// is), and says once on standard error when none of the faces is installed:
+// the labels would come out wider and run into the boxes.
 void RegisterDesignFace();
 
 // While it lives, the application's default font is the design's face: an edit
