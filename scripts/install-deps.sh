@@ -29,7 +29,7 @@ test=(
     # the styles and platform themes a Debian desktop gives a Qt program
     adwaita-qt6 qt6-gtk-platformtheme qt6ct
     # benchmarks, the accuracy report, the conversion oracle and the fuzzers
-    libmpfr-dev libx11-dev python3 clang libclang-rt-dev
+    libmpfr-dev libx11-dev python3 clang libclang-rt-dev valgrind
 )
 case $profile in
     run) wanted=("${run[@]}") ;;
