@@ -19,7 +19,7 @@ program="$(realpath "${1:-$root/build/ci/app/Tenkaro-13}")"
 
 if [ "${MEASURE_ORCA_INSIDE:-}" != 1 ]; then
     packages=(orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng python3-pyatspi
-        python3-speechd gsettings-desktop-schemas dconf-service at-spi2-core dbus-daemon
+        python3-speechd gsettings-desktop-schemas libglib2.0-bin dconf-service at-spi2-core dbus-daemon
         xvfb openbox xdotool x11-utils)
     missing=()
     for package in "${packages[@]}"; do
@@ -35,8 +35,14 @@ if [ "${MEASURE_ORCA_INSIDE:-}" != 1 ]; then
     [ -x "$program" ] || { echo "No program at $program: build it first." >&2; exit 1; }
     work="$(mktemp -d /tmp/measure-orca.XXXXXX)"
     # Orca refuses to start while any other orca of the same user runs: a PID
-    # namespace of its own shows it none.
-    MEASURE_ORCA_INSIDE=1 MEASURE_ORCA_WORK="$work" unshare --pid --fork --mount-proc \
+    # namespace of its own shows it none. Inside a chroot unshare cannot
+    # remount /proc; there the caller makes the namespace and mounts the
+    # chroot's /proc afresh, and says so with MEASURE_ORCA_OWN_PIDS=1:
+    #   unshare --pid --fork --mount bash -c 'mount -t proc proc ROOT/proc &&
+    #       chroot ROOT env MEASURE_ORCA_OWN_PIDS=1 bash scripts/measure-orca.sh'
+    namespace=(unshare --pid --fork --mount-proc)
+    [ "${MEASURE_ORCA_OWN_PIDS:-}" = 1 ] && namespace=()
+    MEASURE_ORCA_INSIDE=1 MEASURE_ORCA_WORK="$work" "${namespace[@]}" \
         dbus-run-session -- bash "$0" "$program"
     echo "Logs: $work (orca.log, spoken.txt)"
     exit 0
