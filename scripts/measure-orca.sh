@@ -70,7 +70,7 @@ AddModule "espeak-ng-file" "sd_generic" "$XDG_CONFIG_HOME/speech-dispatcher/espe
 DefaultModule "espeak-ng-file"
 EOF
 cat >"$XDG_CONFIG_HOME/speech-dispatcher/espeak-ng-file.conf" <<'EOF'
-GenericExecuteSynth "printf '%s\\n' \'$DATA\' >>WORK/spoken.txt; printf %s \'$DATA\' | espeak-ng -v $VOICE --stdin -w WORK/last.wav"
+GenericExecuteSynth "printf '%s\\n' \'$DATA\' >>WORK/spoken.txt; printf %s \'$DATA\' | espeak-ng --stdin -w WORK/last.wav"
 GenericCmdDependency "espeak-ng"
 GenericLanguage "en" "en-us" "utf-8"
 GenericLanguage "hu" "hu" "utf-8"
@@ -154,5 +154,9 @@ printf '%s\n' "${steps[@]}" | awk -v orca_log="$log" '
         }
     }'
 
+# The generic module recodes a text for a language it has no entry for into
+# Latin-1 (Orca 48 asks for one): shown here in UTF-8 all the same.
 echo "== what speech-dispatcher gave espeak-ng, in order"
-sed 's/^/    /' "$spoken"
+if iconv -f UTF-8 -t UTF-8 "$spoken" >/dev/null 2>&1; then cat "$spoken"; else
+    iconv -f LATIN1 -t UTF-8 "$spoken"
+fi | sed 's/^/    /'
