@@ -4,10 +4,6 @@
 #include <QWidget>
 #include <QtGlobal>
 
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-#include <QAccessibleWidget>
-#endif
-
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 
 void Announce(QWidget* source, const QString& text)
@@ -17,6 +13,8 @@ void Announce(QWidget* source, const QString& text)
 }
 
 #else
+
+#include <QAccessibleWidget>
 
 namespace {
 
@@ -40,6 +38,7 @@ QAccessibleInterface* NoticeAccessible(const QString&, QObject* object)
 
 void Announce(QWidget* source, const QString& text)
 {
+    if (!QAccessible::isActive()) return;  // no screen reader: no notice to make
     static const bool once = [] {
         QAccessible::installFactory(NoticeAccessible);
         return true;
