@@ -16,6 +16,7 @@
 //                 the boxes carry, over a replaceable MessageDisplay.
 // - TMessageBox   the real box on the screen, placed on its monitor before it
 //                 shows; WindowWatch tells it what the X server says of it.
+// - Announce.h    has a screen reader speak a text without moving the focus.
 //
 // Failures travel one way, down: a handler runs inside TButton's click, which
 // catches whatever it throws (Qt's event loop is not exception-safe) and hands
@@ -26,6 +27,7 @@
 // this one, which includes them all, only lists them.
 #pragma once
 
+#include "Announce.h"
 #include "Dialogs.h"
 #include "TApplication.h"
 #include "TButton.h"

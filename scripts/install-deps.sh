@@ -16,7 +16,7 @@ profile=${1:-run}
 run=(build-essential cmake qt6-base-dev libxcb1-dev fonts-liberation qt6-translations-l10n)
 package=(dpkg-dev lintian debootstrap)
 test=(
-    libgtest-dev libgmock-dev libbenchmark-dev locales
+    libgtest-dev libgmock-dev libbenchmark-dev locales qt6-base-private-dev
     # the end-to-end tests: real X and Wayland servers, a window manager, real key presses
     xvfb xauth openbox xdotool xclip x11-utils x11-xserver-utils x11-xkb-utils imagemagick
     fonts-urw-base35 fonts-dejavu-core

@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "Announce.h"
 #include "CrankAngle.h"
 #include "DesignFace.h"
 #include "Dialogs.h"
@@ -37,4 +38,7 @@ void TForm1::Button1Click(QObject* /*Sender*/)
     }
     ComputeCrankAngle(CrankState);
     szog->SetUtf8Text(FloatToStr(CrankState.AngleRounded));
+    // Spoken without taking the focus from where the user pressed Enter; a
+    // failure above has already left for its report and announces nothing.
+    Announce(szog, QStringLiteral("± %1 %2").arg(szog->text(), Label10->text()));
 }

@@ -1,0 +1,179 @@
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+#include <QAccessible>
+#include <QApplication>
+#include <QTest>
+#include <optional>
+
+#include "FormatSettings.h"
+#include "ShownWindow.h"
+#include "Unit1.h"
+
+Q_DECLARE_METATYPE(TCrankState)
+
+namespace {
+
+// What a screen reader hears without the focus moving: on Qt 6.8 and later an
+// announcement, before it the showing of a notification, read by its name.
+std::optional<QString> Announced(QAccessibleEvent* event)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (event->type() == QAccessible::Announcement)
+        return static_cast<QAccessibleAnnouncementEvent*>(event)->message();
+#else
+    QAccessibleInterface* object = event->accessibleInterface();
+    if (event->type() == QAccessible::ObjectShow && object &&
+        object->role() == QAccessible::Notification)
+        return object->text(QAccessible::Name);
+#endif
+    return std::nullopt;
+}
+
+// One announcement and the window as it stood at that moment.
+struct Heard {
+    QString text;
+    QString szog;  // the result box's text
+    int messages;  // message boxes shown so far
+    QWidget* focus;
+};
+
+// Qt's accessibility updates go to this handler instead of the platform's.
+struct Listener {
+    static inline ShownWindow* window = nullptr;
+    static inline QList<Heard> heard;
+
+    static void Update(QAccessibleEvent* event)
+    {
+        if (std::optional<QString> text = Announced(event); text && window)
+            heard << Heard{*text, window->form().szog->text(), int(window->boxes().shown.size()),
+                           QApplication::focusWidget()};
+    }
+};
+
+}  // namespace
+
+// What a screen reader is told: the angle after the command, the units on focus.
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+private:
+    ShownWindow window_;
+
+private slots:
+    // As a screen reader does, turn accessibility on: Qt raises no events
+    // while it is off, and the offscreen platform starts with it off.
+    void initTestCase()
+    {
+        QPlatformAccessibility* platform =
+            QGuiApplicationPrivate::platformIntegration()->accessibility();
+        QVERIFY(platform);
+        platform->setActive(true);
+        QAccessible::installUpdateHandler(Listener::Update);
+    }
+    void cleanupTestCase() { QAccessible::installUpdateHandler(nullptr); }
+
+    void init()
+    {
+        FormatSettings = TFormatSettings{};
+        QVERIFY(window_.Open());
+        Listener::window = &window_;
+        Listener::heard.clear();
+    }
+    void cleanup()
+    {
+        Listener::window = nullptr;
+        window_.Close();
+    }
+
+    // Enter in the box just typed in: the angle is announced once it shows,
+    // after any message box, and the focus stays where it was. A failure
+    // goes to its report and announces nothing.
+    void enterAnnouncesTheShownAngle_data()
+    {
+        QTest::addColumn<char>("separator");
+        QTest::addColumn<TCrankState>("held");
+        QTest::addColumn<QString>("tav");
+        QTest::addColumn<QStringList>("announced");
+        QTest::addColumn<int>("messages");
+
+        const TCrankState defaults{65, 145, 3, 22.468L, 22.47L};
+        QTest::newRow("point") << '.' << TCrankState{} << "3" << QStringList{"± 22.47 fok"} << 0;
+        QTest::newRow("comma") << ',' << TCrankState{} << "3" << QStringList{"± 22,47 fok"} << 0;
+        QTest::newRow("top dead centre")
+            << '.' << TCrankState{} << "0" << QStringList{"± 0 fok"} << 0;
+        QTest::newRow("after the input message, from the held distance")
+            << '.' << defaults << "3,5" << QStringList{"± 22.47 fok"} << 1;
+        QTest::newRow("failure report instead")
+            << '.' << TCrankState{} << "70" << QStringList{} << 1;
+    }
+
+    void enterAnnouncesTheShownAngle()
+    {
+        QFETCH(char, separator);
+        QFETCH(TCrankState, held);
+        QFETCH(QString, tav);
+        QFETCH(QStringList, announced);
+        QFETCH(int, messages);
+
+        FormatSettings.DecimalSeparator = separator;
+        CrankState = held;
+        TForm1& form = window_.form();
+        form.tav->setText(tav);
+        form.szog->setText("previous");
+        form.tav->setFocus();
+        QCOMPARE(QApplication::focusWidget(), form.tav);
+
+        QTest::keyClick(form.tav, Qt::Key_Return);
+
+        QCOMPARE(window_.boxes().shown.size(), messages);
+        QStringList texts;
+        for (const Heard& heard : Listener::heard) {
+            texts << heard.text;
+            QVERIFY2(heard.text.contains(heard.szog), qPrintable(heard.szog));
+            QCOMPARE(heard.messages, messages);
+            QCOMPARE(heard.focus, form.tav);
+        }
+        QCOMPARE(texts, announced);
+        QCOMPARE(QApplication::focusWidget(), form.tav);
+    }
+
+    // A screen reader names a box by its label and reads the unit from its
+    // description; the accessible name keeps both.
+    void eachBoxTellsItsUnit_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("unit");
+
+        QTest::newRow("stroke") << "loket"
+                                << "Lökethossz, mm"
+                                << "mm";
+        QTest::newRow("rod") << "hajt"
+                             << "Hajtókar hossz, mm"
+                             << "mm";
+        QTest::newRow("piston") << "tav"
+                                << "Dugattyú a FHP-tól, mm"
+                                << "mm";
+        QTest::newRow("angle") << "szog"
+                               << "Szög a FHP-tól, fok"
+                               << "fok";
+    }
+
+    void eachBoxTellsItsUnit()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, name);
+        QFETCH(QString, unit);
+
+        auto* control = window_.form().findChild<QWidget*>(box);
+        QVERIFY(control);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+        QCOMPARE(accessible->text(QAccessible::Description), unit);
+    }
+};
+
+QTEST_MAIN(AccessibilityTest)
+#include "AccessibilityTest.moc"
