@@ -5,11 +5,13 @@
 #include "Environment.h"
 #include "FloatEnvironment.h"
 #include "FormatSettings.h"
+#include "StandardDescriptors.h"
 #include "TApplication.h"
 #include "Unit1.h"
 
 int main(int /*argc*/, char* argv[])
 {
+    OpenStandardDescriptors();
     SetArithmeticEnvironment();
     GetFormatSettings();
 
@@ -24,6 +26,5 @@ int main(int /*argc*/, char* argv[])
     // default can resolve to Liberation Mono.
     SetMessageFontFallback(DesignFace().family());
     Application->CreateForm(Form1);
-    Application->Run();
-    return 0;
+    return Application->Run();
 }

@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QStringList>
 #include <QTranslator>
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -22,27 +23,53 @@ namespace {
 // The program's name while the toolkit starts, for the sentences below.
 QByteArray startingProgram;
 
-// What Qt says while it starts: passed on once the window can open, but not
-// when it cannot, where one sentence of ours says all there is.
-QStringList startMessages;
-
 void Say(const QString& line)
 {
     std::fprintf(stderr, "%s: %s\n", startingProgram.constData(), qPrintable(line));
 }
 
 // Qt ends a program it cannot give a window with an abort and a core dump;
-// this ends it with a plain sentence instead.
+// this ends it with a plain sentence instead. Called from Qt's message
+// handler too, with the QApplication half built: nothing may be torn down,
+// so the process ends without running destructors or exit handlers.
 [[noreturn]] void CannotOpenWindow(const QString& reason)
 {
     Say(QStringLiteral("cannot open the window: %1.").arg(reason));
-    std::exit(1);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+// What Qt says while it starts: passed on once the window can open, but not
+// when it cannot, where one sentence of ours says all there is. A bounded
+// store: a start that warns without end holds no more than a screenful.
+class StartMessages {
+public:
+    void Add(const QString& message)
+    {
+        if (count_ < lines_.size())
+            lines_[count_++] = message;
+        else
+            ++dropped_;
+    }
+    QStringList Held() const { return QStringList(lines_.begin(), lines_.begin() + count_); }
+    int Dropped() const { return dropped_; }
+
+private:
+    std::array<QString, 40> lines_;
+    std::size_t count_ = 0;
+    int dropped_ = 0;
+};
+
+StartMessages& Started()
+{
+    static StartMessages messages;
+    return messages;
 }
 
 void NoteStartMessage(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
-    if (type == QtFatalMsg) CannotOpenWindow(PlatformFailure(startMessages));
-    if (type != QtDebugMsg && type != QtInfoMsg) startMessages << message;
+    if (type == QtFatalMsg) CannotOpenWindow(PlatformFailure(Started().Held()));
+    if (type != QtDebugMsg && type != QtInfoMsg) Started().Add(message);
 }
 
 // Runs a function once, after the first paint of a window has reached the
@@ -93,14 +120,15 @@ void TApplication::Initialize(char* programPath)
     qt_ = std::make_unique<QApplication>(argc_, argv_);
     if (const std::optional<QString> failure = ScreenFailure()) CannotOpenWindow(*failure);
     qInstallMessageHandler(previous);
-    for (const QString& message : std::exchange(startMessages, {}))
-        std::fprintf(stderr, "%s\n", qPrintable(message));
+    for (const QString& message : Started().Held()) std::fprintf(stderr, "%s\n", qPrintable(message));
+    if (Started().Dropped() > 0)
+        Say(QStringLiteral("%1 more messages from Qt at start left out.").arg(Started().Dropped()));
     qtTranslations_ = InstallQtTranslations();
 }
 
-void TApplication::Run()
+int TApplication::Run()
 {
-    if (!mainForm_) return;
+    if (!mainForm_) return 0;
     if (!iconPath_.isEmpty()) {
         // After the window's first frame: reading the picture loads Qt's image
         // plugins, which would hold that frame back.
@@ -110,12 +138,13 @@ void TApplication::Run()
         mainForm_->installEventFilter(firstPaint);
     }
     mainForm_->show();
-    QApplication::exec();
+    const int code = QApplication::exec();
     // Freed here, while Qt's own globals are still there.
     mainForm_ = nullptr;
     forms_.clear();
     qtTranslations_.reset();
     qt_.reset();
+    return code;
 }
 
 void TApplication::ShowException(const std::exception& failure)

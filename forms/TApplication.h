@@ -39,8 +39,8 @@ public:
     void SetIcon(const QString& path) { iconPath_ = path; }
 
     // Shows the main window and dispatches input until it is closed; then
-    // frees the forms and the toolkit.
-    void Run();
+    // frees the forms and the toolkit. Returns the message loop's exit code.
+    int Run();
 
     // The failure report (ShowException in Dialogs.h).
     void ShowException(const std::exception& failure);
