@@ -14,6 +14,7 @@
 
 #include "Dialogs.h"
 #include "Environment.h"
+#include "PeerBuses.h"
 #include "PlatformCheck.h"
 #include "QtTranslations.h"
 #include "TForm.h"
@@ -115,6 +116,7 @@ void TApplication::Initialize(char* programPath)
     if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("QT_QPA_PLATFORM"))
         CannotOpenWindow(QStringLiteral("no display is set (DISPLAY is empty)"));
     for (const QString& line : DropUnusableScaleFactors()) Say(line);
+    for (const QString& line : AvoidSilentBuses()) Say(line);
 
     const QtMessageHandler previous = qInstallMessageHandler(NoteStartMessage);
     qt_ = std::make_unique<QApplication>(argc_, argv_);
