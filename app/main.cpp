@@ -19,7 +19,7 @@ int main(int /*argc*/, char* argv[])
     // lets a window stand at its designed place and centre its message boxes
     // on the screen. A platform the user names still wins.
     if (!IsSet("QT_QPA_PLATFORM") && IsSet("DISPLAY")) qputenv("QT_QPA_PLATFORM", "xcb");
-    Application->Initialize(argv[0]);
+    Application->Initialize(argv);
     Application->SetIcon(QStringLiteral(":/tenkaro-13.png"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tenkaro.tenkaro13"));
     // On a bare system with only the package's own fonts the desktop's

@@ -17,6 +17,7 @@
 #include "PeerBuses.h"
 #include "PlatformCheck.h"
 #include "QtTranslations.h"
+#include "ScreenFit.h"
 #include "TForm.h"
 
 namespace {
@@ -106,8 +107,10 @@ private:
 
 TApplication* const Application = new TApplication;
 
-void TApplication::Initialize(char* programPath)
+void TApplication::Initialize(char* arguments[])
 {
+    char* const programPath = arguments[0];
+    arguments_ = arguments;
     // A launcher may leave standard error a pipe nobody reads: a warning
     // written there must not end the program.
     std::signal(SIGPIPE, SIG_IGN);
@@ -139,6 +142,7 @@ int TApplication::Run()
             new FirstPaint(mainForm_, [path] { QApplication::setWindowIcon(QIcon(path)); });
         mainForm_->installEventFilter(firstPaint);
     }
+    FitToScreen(mainForm_, arguments_, QString::fromLocal8Bit(startingProgram));
     mainForm_->show();
     const int code = QApplication::exec();
     // Freed here, while Qt's own globals are still there.
