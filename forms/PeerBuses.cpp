@@ -38,18 +38,21 @@ QStringList AvoidSilentBuses()
         const BusProbe probe = ProbeBus(session.toStdString(), kDeadline, !accessibilityBusGiven);
         if (probe.answer == BusAnswer::Silent) {
             qputenv("DBUS_SESSION_BUS_ADDRESS", kNowhere);
-            said << QStringLiteral("the session bus at %1 does not answer: going on without the "
-                                   "screen reader, the input method and the desktop's settings.")
+            said << QStringLiteral(
+                        "the session bus at %1 does not answer: going on without the "
+                        "screen reader, the input method and the desktop's settings.")
                         .arg(QString::fromLocal8Bit(session));
         }
-        if (!accessibilityBusGiven) accessibilityBus = QByteArray::fromStdString(probe.accessibilityBus);
+        if (!accessibilityBusGiven)
+            accessibilityBus = QByteArray::fromStdString(probe.accessibilityBus);
     }
     if (!accessibilityBus.isEmpty() &&
         ProbeBus(accessibilityBus.toStdString(), kDeadline).answer == BusAnswer::Silent) {
         // Qt takes this variable before any other way to the bus.
         qputenv("AT_SPI_BUS_ADDRESS", kNowhere);
-        said << QStringLiteral("the accessibility bus at %1 does not answer: going on without "
-                               "the screen reader.")
+        said << QStringLiteral(
+                    "the accessibility bus at %1 does not answer: going on without "
+                    "the screen reader.")
                     .arg(QString::fromLocal8Bit(accessibilityBus));
     }
     return said;

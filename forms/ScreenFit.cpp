@@ -16,7 +16,10 @@ namespace {
 // Set for the start that FitToScreen makes, so that it is made once only.
 constexpr char kFitted[] = "QT_FORMS_FITTED_SCALE";
 
-QString Format(double value) { return QString::number(value, 'g', 4); }
+QString Format(double value)
+{
+    return QString::number(value, 'g', 4);
+}
 
 // The setting that gave the scale, as the user wrote it.
 QString GivenBy(double ratio, double qtFactor)
@@ -25,8 +28,7 @@ QString GivenBy(double ratio, double qtFactor)
         if (IsSet(variable))
             return QStringLiteral("%1=%2").arg(QString::fromLatin1(variable),
                                                qEnvironmentVariable(variable));
-    return QStringLiteral("the screen's %1 dots per inch")
-        .arg(std::lround(96 * ratio / qtFactor));
+    return QStringLiteral("the screen's %1 dots per inch").arg(std::lround(96 * ratio / qtFactor));
 }
 
 }  // namespace
@@ -81,7 +83,8 @@ void FitToScreen(QWidget* window, char* const arguments[], const QString& progra
     }
     std::fflush(stderr);
     qputenv("QT_SCALE_FACTOR", QByteArray::number(qtFactor * *scale / ratio, 'g', 10));
-    qputenv(kFitted, QStringLiteral("%1;%2;%3").arg(starts + 1).arg(givenScale, givenBy).toLocal8Bit());
+    qputenv(kFitted,
+            QStringLiteral("%1;%2;%3").arg(starts + 1).arg(givenScale, givenBy).toLocal8Bit());
     execv("/proc/self/exe", arguments);
     // Where the program cannot start again, it goes on as it is.
     qunsetenv(kFitted);

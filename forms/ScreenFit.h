@@ -23,7 +23,7 @@ inline constexpr QSize kFrameAllowance{8, 32};
 std::optional<double> FittingScale(QSize extent, QSize area, double ratio);
 
 // Where the main window, about to be shown, cannot fit its screen: says one
-// line on standard error, after the program's name, and starts the program again (the same executable and arguments) with
-// a QT_SCALE_FACTOR that makes it fit. Once only: a start that this made
-// leaves the scale as it is. Returns where nothing needs to change.
+// line on standard error, after the program's name, and starts the program again (the same
+// executable and arguments) with a QT_SCALE_FACTOR that makes it fit. Once only: a start that this
+// made leaves the scale as it is. Returns where nothing needs to change.
 void FitToScreen(QWidget* window, char* const arguments[], const QString& program);

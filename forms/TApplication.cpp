@@ -125,7 +125,8 @@ void TApplication::Initialize(char* arguments[])
     qt_ = std::make_unique<QApplication>(argc_, argv_);
     if (const std::optional<QString> failure = ScreenFailure()) CannotOpenWindow(*failure);
     qInstallMessageHandler(previous);
-    for (const QString& message : Started().Held()) std::fprintf(stderr, "%s\n", qPrintable(message));
+    for (const QString& message : Started().Held())
+        std::fprintf(stderr, "%s\n", qPrintable(message));
     if (Started().Dropped() > 0)
         Say(QStringLiteral("%1 more messages from Qt at start left out.").arg(Started().Dropped()));
     qtTranslations_ = InstallQtTranslations();

@@ -115,8 +115,7 @@ private:
 
 enum class Connected { Yes, Refused, Silent };
 
-Connected Connect(int socket, const sockaddr* address, socklen_t length,
-                  Clock::time_point deadline)
+Connected Connect(int socket, const sockaddr* address, socklen_t length, Clock::time_point deadline)
 {
     if (connect(socket, address, length) == 0) return Connected::Yes;
     if (errno != EINPROGRESS && errno != EAGAIN && errno != EINTR) return Connected::Refused;
@@ -330,8 +329,7 @@ BusProbe Converse(int socket, bool askAccessibilityBus, Clock::time_point deadli
     }
 }
 
-BusProbe ProbeEntry(const AddressEntry& entry, bool askAccessibilityBus,
-                    Clock::time_point deadline)
+BusProbe ProbeEntry(const AddressEntry& entry, bool askAccessibilityBus, Clock::time_point deadline)
 {
     if (entry.transport == "unix") {
         sockaddr_un address{};
@@ -345,16 +343,18 @@ BusProbe ProbeEntry(const AddressEntry& entry, bool askAccessibilityBus,
         }
         if (name.size() + offset > sizeof address.sun_path) return {BusAnswer::Refused, {}};
         std::memcpy(address.sun_path + offset, name.data(), name.size());
-        const auto length =
-            static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + name.size() +
-                                   (offset ? 0 : 1));
+        const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset +
+                                                   name.size() + (offset ? 0 : 1));
         const Socket socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
         if (socket.get() < 0) return {BusAnswer::NotProbed, {}};
-        switch (Connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), length,
-                        deadline)) {
-        case Connected::Refused: return {BusAnswer::Refused, {}};
-        case Connected::Silent: return {BusAnswer::Silent, {}};
-        case Connected::Yes: break;
+        switch (
+            Connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), length, deadline)) {
+            case Connected::Refused:
+                return {BusAnswer::Refused, {}};
+            case Connected::Silent:
+                return {BusAnswer::Silent, {}};
+            case Connected::Yes:
+                break;
         }
         return Converse(socket.get(), askAccessibilityBus, deadline);
     }

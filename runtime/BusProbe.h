@@ -11,10 +11,10 @@
 // (EXTERNAL), Hello, all sent in one write, and the replies read by poll.
 
 enum class BusAnswer {
-    Answers,     // the handshake and Hello are answered (or the handshake refused)
-    Refused,     // nothing listens there, or it hangs up: libdbus fails at once too
-    Silent,      // connected, but no answer before the deadline
-    NotProbed,   // an address this probe does not speak (autolaunch:, unixexec:, ...)
+    Answers,    // the handshake and Hello are answered (or the handshake refused)
+    Refused,    // nothing listens there, or it hangs up: libdbus fails at once too
+    Silent,     // connected, but no answer before the deadline
+    NotProbed,  // an address this probe does not speak (autolaunch:, unixexec:, ...)
 };
 
 struct BusProbe {

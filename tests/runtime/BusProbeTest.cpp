@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <chrono>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -98,8 +98,8 @@ private:
     {
         std::string header = {'l', 2, 0, 1, 9, 0, 0, 0, 1, 0, 0, 0};
         std::string fields;
-        fields += {5, 1, 'u', 0, 1, 0, 0, 0};                       // REPLY_SERIAL 1
-        fields += {8, 1, 'g', 0, 1, 's', 0, 0};                     // SIGNATURE "s"
+        fields += {5, 1, 'u', 0, 1, 0, 0, 0};    // REPLY_SERIAL 1
+        fields += {8, 1, 'g', 0, 1, 's', 0, 0};  // SIGNATURE "s"
         const char length[4] = {static_cast<char>(fields.size()), 0, 0, 0};
         header.append(length, 4);
         std::string body = {4, 0, 0, 0, ':', '1', '.', '7', 0};
@@ -138,8 +138,7 @@ TEST_P(BusProbeTest, VerdictWithinTheDeadline)
 INSTANTIATE_TEST_SUITE_P(
     Peers, BusProbeTest,
     testing::Values(ProbeCase{"accepts_and_stays_silent", Peer::Silent, BusAnswer::Silent},
-                    ProbeCase{"answers_only_the_handshake", Peer::HandshakeOnly,
-                              BusAnswer::Silent},
+                    ProbeCase{"answers_only_the_handshake", Peer::HandshakeOnly, BusAnswer::Silent},
                     ProbeCase{"refuses_external", Peer::Rejects, BusAnswer::Answers},
                     ProbeCase{"hangs_up", Peer::HangsUp, BusAnswer::Refused},
                     ProbeCase{"answers_hello", Peer::AnswersHello, BusAnswer::Answers}),
@@ -160,13 +159,12 @@ TEST_P(BusAddressTest, AddressesWithNoBusBehind)
 
 INSTANTIATE_TEST_SUITE_P(
     Addresses, BusAddressTest,
-    testing::Values(
-        AddressCase{"missing_path", "unix:path=/nonexistent/bus", BusAnswer::Refused},
-        AddressCase{"not_a_socket", "unix:path=/dev/null", BusAnswer::Refused},
-        AddressCase{"closed_tcp_port", "tcp:host=127.0.0.1,port=1", BusAnswer::Refused},
-        AddressCase{"unknown_transport", "autolaunch:", BusAnswer::NotProbed},
-        AddressCase{"no_colon", "garbage", BusAnswer::NotProbed},
-        AddressCase{"empty", "", BusAnswer::NotProbed}),
+    testing::Values(AddressCase{"missing_path", "unix:path=/nonexistent/bus", BusAnswer::Refused},
+                    AddressCase{"not_a_socket", "unix:path=/dev/null", BusAnswer::Refused},
+                    AddressCase{"closed_tcp_port", "tcp:host=127.0.0.1,port=1", BusAnswer::Refused},
+                    AddressCase{"unknown_transport", "autolaunch:", BusAnswer::NotProbed},
+                    AddressCase{"no_colon", "garbage", BusAnswer::NotProbed},
+                    AddressCase{"empty", "", BusAnswer::NotProbed}),
     [](const testing::TestParamInfo<AddressCase>& row) { return std::string(row.param.name); });
 
 // As libdbus does, a later entry counts where an earlier one cannot connect,
@@ -186,9 +184,10 @@ TEST(BusProbeAddressList, FirstEntryThatConnectsCounts)
 // accessibility bus, and once stopped (SIGSTOP) is silent.
 TEST(BusProbeDaemon, RunningAnswersStoppedIsSilent)
 {
-    FILE* daemon = popen("exec dbus-daemon --session --nofork --print-address=1 "
-                         "--print-pid=1 --address=unix:tmpdir=/tmp 2>/dev/null",
-                         "r");
+    FILE* daemon = popen(
+        "exec dbus-daemon --session --nofork --print-address=1 "
+        "--print-pid=1 --address=unix:tmpdir=/tmp 2>/dev/null",
+        "r");
     char address[512] = {};
     int pid = 0;
     if (!daemon || !fgets(address, sizeof address, daemon) || fscanf(daemon, "%d", &pid) != 1) {

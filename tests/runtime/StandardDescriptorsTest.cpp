@@ -36,7 +36,8 @@ std::string AfterClosing(const std::vector<int>& closed)
         const int out = fcntl(report[1], F_DUPFD, 10);
         close(report[1]);
         std::array<std::string, 3> before;
-        for (int descriptor = 0; descriptor < 3; ++descriptor) before[descriptor] = Target(descriptor);
+        for (int descriptor = 0; descriptor < 3; ++descriptor)
+            before[descriptor] = Target(descriptor);
         for (int descriptor : closed) close(descriptor);
         OpenStandardDescriptors();
         std::string found;
@@ -60,7 +61,8 @@ std::string AfterClosing(const std::vector<int>& closed)
     close(report[1]);
     std::string said;
     std::array<char, 64> chunk{};
-    for (ssize_t n; (n = read(report[0], chunk.data(), chunk.size())) > 0;) said.append(chunk.data(), n);
+    for (ssize_t n; (n = read(report[0], chunk.data(), chunk.size())) > 0;)
+        said.append(chunk.data(), n);
     close(report[0]);
     int status = 0;
     waitpid(child, &status, 0);
@@ -80,12 +82,15 @@ TEST_P(StandardDescriptorsTest, ClosedOnesAreOpenedOnDevNull)
     EXPECT_EQ(AfterClosing(GetParam().closed), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Descriptors, StandardDescriptorsTest,
-    testing::Values(ClosedCase{"none", {}, "kkk next 3+"}, ClosedCase{"input", {0}, "nkk next 3+"},
-                    ClosedCase{"output", {1}, "knk next 3+"}, ClosedCase{"error", {2}, "kkn next 3+"},
-                    ClosedCase{"output_and_error", {1, 2}, "knn next 3+"},
-                    ClosedCase{"all_three", {0, 1, 2}, "nnn next 3+"}),
-    [](const testing::TestParamInfo<ClosedCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Descriptors, StandardDescriptorsTest,
+                         testing::Values(ClosedCase{"none", {}, "kkk next 3+"},
+                                         ClosedCase{"input", {0}, "nkk next 3+"},
+                                         ClosedCase{"output", {1}, "knk next 3+"},
+                                         ClosedCase{"error", {2}, "kkn next 3+"},
+                                         ClosedCase{"output_and_error", {1, 2}, "knn next 3+"},
+                                         ClosedCase{"all_three", {0, 1, 2}, "nnn next 3+"}),
+                         [](const testing::TestParamInfo<ClosedCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 }  // namespace
