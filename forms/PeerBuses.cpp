@@ -1,9 +1,13 @@
 #include "PeerBuses.h"
 
 #include <sys/stat.h>
+#include <xcb/xcb.h>
 
 #include <QByteArray>
+#include <QGuiApplication>
 #include <QString>
+#include <cstdlib>
+#include <memory>
 
 #include "BusProbe.h"
 #include "Environment.h"
@@ -26,7 +30,62 @@ QByteArray SessionBusAddress()
     return "unix:path=" + path;
 }
 
+// The accessibility bus found answering before the toolkit started, so that
+// the same address named again by the X display is not asked twice.
+QByteArray& AnsweringAccessibilityBus()
+{
+    static QByteArray address;
+    return address;
+}
+
+// Probes the accessibility bus; where it does not answer, Qt is given an
+// address that fails at once, as it takes this variable before any other
+// way to the bus.
+QStringList AvoidSilentAccessibilityBus(const QByteArray& address)
+{
+    if (address.isEmpty() || address == AnsweringAccessibilityBus()) return {};
+    if (ProbeBus(address.toStdString(), kDeadline).answer != BusAnswer::Silent) {
+        AnsweringAccessibilityBus() = address;
+        return {};
+    }
+    qputenv("AT_SPI_BUS_ADDRESS", kNowhere);
+    return {QStringLiteral("the accessibility bus at %1 does not answer: going on without the "
+                           "screen reader.")
+                .arg(QString::fromLocal8Bit(address))};
+}
+
+// The root window's AT_SPI_BUS property on Qt's own X connection: two round
+// trips, made only where no address is given otherwise.
+QByteArray AccessibilityBusOfDisplay(xcb_connection_t* connection)
+{
+    static constexpr char kName[] = "AT_SPI_BUS";
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof kName - 1, kName),
+                              nullptr),
+        &std::free);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (!atom || atom->atom == XCB_ATOM_NONE || !screen) return {};
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> property(
+        xcb_get_property_reply(
+            connection,
+            xcb_get_property(connection, 0, screen->root, atom->atom, XCB_ATOM_STRING, 0, 1024),
+            nullptr),
+        &std::free);
+    if (!property || property->format != 8) return {};
+    return QByteArray(static_cast<const char*>(xcb_get_property_value(property.get())),
+                      xcb_get_property_value_length(property.get()));
+}
+
 }  // namespace
+
+QStringList AvoidSilentAccessibilityBusOfDisplay()
+{
+    if (IsSet("AT_SPI_BUS_ADDRESS")) return {};
+    const auto* x11 =
+        qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection()) return {};
+    return AvoidSilentAccessibilityBus(AccessibilityBusOfDisplay(x11->connection()));
+}
 
 QStringList AvoidSilentBuses()
 {
@@ -46,14 +105,5 @@ QStringList AvoidSilentBuses()
         if (!accessibilityBusGiven)
             accessibilityBus = QByteArray::fromStdString(probe.accessibilityBus);
     }
-    if (!accessibilityBus.isEmpty() &&
-        ProbeBus(accessibilityBus.toStdString(), kDeadline).answer == BusAnswer::Silent) {
-        // Qt takes this variable before any other way to the bus.
-        qputenv("AT_SPI_BUS_ADDRESS", kNowhere);
-        said << QStringLiteral(
-                    "the accessibility bus at %1 does not answer: going on without "
-                    "the screen reader.")
-                    .arg(QString::fromLocal8Bit(accessibilityBus));
-    }
-    return said;
+    return said << AvoidSilentAccessibilityBus(accessibilityBus);
 }

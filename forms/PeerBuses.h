@@ -12,3 +12,9 @@
 // error naming what the program goes without. Buses that answer, and buses
 // that refuse (where Qt fails at once by itself), stay as they are.
 QStringList AvoidSilentBuses();
+
+// Once the X platform is up, before any window is made: the accessibility
+// bus that the X display names (the root window's AT_SPI_BUS, set by the
+// desktop's bus launcher), which Qt takes where no address is given, is
+// asked the same way.
+QStringList AvoidSilentAccessibilityBusOfDisplay();

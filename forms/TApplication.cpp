@@ -124,6 +124,7 @@ void TApplication::Initialize(char* arguments[])
     const QtMessageHandler previous = qInstallMessageHandler(NoteStartMessage);
     qt_ = std::make_unique<QApplication>(argc_, argv_);
     if (const std::optional<QString> failure = ScreenFailure()) CannotOpenWindow(*failure);
+    for (const QString& line : AvoidSilentAccessibilityBusOfDisplay()) Say(line);
     qInstallMessageHandler(previous);
     for (const QString& message : Started().Held())
         std::fprintf(stderr, "%s\n", qPrintable(message));
