@@ -5,11 +5,13 @@
 #include "Environment.h"
 #include "FloatEnvironment.h"
 #include "FormatSettings.h"
+#include "StandardDescriptors.h"
 #include "TApplication.h"
 #include "Unit1.h"
 
 int main(int /*argc*/, char* argv[])
 {
+    OpenStandardDescriptors();
     SetArithmeticEnvironment();
     GetFormatSettings();
 
@@ -17,7 +19,7 @@ int main(int /*argc*/, char* argv[])
     // lets a window stand at its designed place and centre its message boxes
     // on the screen. A platform the user names still wins.
     if (!IsSet("QT_QPA_PLATFORM") && IsSet("DISPLAY")) qputenv("QT_QPA_PLATFORM", "xcb");
-    Application->Initialize(argv[0]);
+    Application->Initialize(argv);
     Application->SetIcon({QStringLiteral(":/tenkaro-13-16.png"), QStringLiteral(":/tenkaro-13.png"),
                           QStringLiteral(":/tenkaro-13-64.png"),
                           QStringLiteral(":/tenkaro-13-128.png"),
@@ -27,6 +29,5 @@ int main(int /*argc*/, char* argv[])
     // default can resolve to Liberation Mono.
     SetMessageFontFallback(DesignFace().family());
     Application->CreateForm(Form1);
-    Application->Run();
-    return 0;
+    return Application->Run();
 }

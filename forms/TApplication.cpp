@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QStringList>
 #include <QTranslator>
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -13,8 +14,10 @@
 
 #include "Dialogs.h"
 #include "Environment.h"
+#include "PeerBuses.h"
 #include "PlatformCheck.h"
 #include "QtTranslations.h"
+#include "ScreenFit.h"
 #include "TForm.h"
 #include "WindowWatch.h"
 
@@ -23,27 +26,53 @@ namespace {
 // The program's name while the toolkit starts, for the sentences below.
 QByteArray startingProgram;
 
-// What Qt says while it starts: passed on once the window can open, but not
-// when it cannot, where one sentence of ours says all there is.
-QStringList startMessages;
-
 void Say(const QString& line)
 {
     std::fprintf(stderr, "%s: %s\n", startingProgram.constData(), qPrintable(line));
 }
 
 // Qt ends a program it cannot give a window with an abort and a core dump;
-// this ends it with a plain sentence instead.
+// this ends it with a plain sentence instead. Called from Qt's message
+// handler too, with the QApplication half built: nothing may be torn down,
+// so the process ends without running destructors or exit handlers.
 [[noreturn]] void CannotOpenWindow(const QString& reason)
 {
     Say(QStringLiteral("cannot open the window: %1.").arg(reason));
-    std::exit(1);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+// What Qt says while it starts: passed on once the window can open, but not
+// when it cannot, where one sentence of ours says all there is. A bounded
+// store: a start that warns without end holds no more than a screenful.
+class StartMessages {
+public:
+    void Add(const QString& message)
+    {
+        if (count_ < lines_.size())
+            lines_[count_++] = message;
+        else
+            ++dropped_;
+    }
+    QStringList Held() const { return QStringList(lines_.begin(), lines_.begin() + count_); }
+    int Dropped() const { return dropped_; }
+
+private:
+    std::array<QString, 40> lines_;
+    std::size_t count_ = 0;
+    int dropped_ = 0;
+};
+
+StartMessages& Started()
+{
+    static StartMessages messages;
+    return messages;
 }
 
 void NoteStartMessage(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
-    if (type == QtFatalMsg) CannotOpenWindow(PlatformFailure(startMessages));
-    if (type != QtDebugMsg && type != QtInfoMsg) startMessages << message;
+    if (type == QtFatalMsg) CannotOpenWindow(PlatformFailure(Started().Held()));
+    if (type != QtDebugMsg && type != QtInfoMsg) Started().Add(message);
 }
 
 // Runs a function once, after the first paint of a window has reached the
@@ -79,8 +108,10 @@ private:
 
 TApplication* const Application = new TApplication;
 
-void TApplication::Initialize(char* programPath)
+void TApplication::Initialize(char* arguments[])
 {
+    char* const programPath = arguments[0];
+    arguments_ = arguments;
     // A launcher may leave standard error a pipe nobody reads: a warning
     // written there must not end the program.
     std::signal(SIGPIPE, SIG_IGN);
@@ -89,19 +120,23 @@ void TApplication::Initialize(char* programPath)
     if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("QT_QPA_PLATFORM"))
         CannotOpenWindow(QStringLiteral("no display is set (DISPLAY is empty)"));
     for (const QString& line : DropUnusableScaleFactors()) Say(line);
+    for (const QString& line : AvoidSilentBuses()) Say(line);
 
     const QtMessageHandler previous = qInstallMessageHandler(NoteStartMessage);
     qt_ = std::make_unique<QApplication>(argc_, argv_);
     if (const std::optional<QString> failure = ScreenFailure()) CannotOpenWindow(*failure);
+    for (const QString& line : AvoidSilentAccessibilityBusOfDisplay()) Say(line);
     qInstallMessageHandler(previous);
-    for (const QString& message : std::exchange(startMessages, {}))
+    for (const QString& message : Started().Held())
         std::fprintf(stderr, "%s\n", qPrintable(message));
+    if (Started().Dropped() > 0)
+        Say(QStringLiteral("%1 more messages from Qt at start left out.").arg(Started().Dropped()));
     qtTranslations_ = InstallQtTranslations();
 }
 
-void TApplication::Run()
+int TApplication::Run()
 {
-    if (!mainForm_) return;
+    if (!mainForm_) return 0;
     if (!iconPaths_.isEmpty()) {
         // After the window's first frame: reading the pictures loads Qt's
         // image plugins, which would hold that frame back.
@@ -112,6 +147,7 @@ void TApplication::Run()
         });
         mainForm_->installEventFilter(firstPaint);
     }
+    FitToScreen(mainForm_, arguments_, QString::fromLocal8Bit(startingProgram));
     mainForm_->show();
     // A window that another client unmaps comes back; one it destroys ends
     // the program, which would otherwise run on with no window at all.
@@ -126,7 +162,7 @@ void TApplication::Run()
     forms_.clear();
     qtTranslations_.reset();
     qt_.reset();
-    if (code != 0) std::exit(code);
+    return code;
 }
 
 void TApplication::ShowException(const std::exception& failure)
