@@ -19,6 +19,8 @@ make_root_workspace tenkaro-user
 echo "=== a fresh $release root with a user who has sudo"
 make_root "$release" "$root" git,ca-certificates,sudo
 mount_root "$root"
+# The terminal below is one of this machine's: sudo must find it in /dev/pts.
+mount --bind /dev/pts "$root/dev/pts"
 git clone -q --bare . "$root/srv/tenkaro-13.git"
 password=tenkaro-$RANDOM$RANDOM
 chroot "$root" useradd -m -s /bin/bash builder
@@ -26,19 +28,22 @@ echo "builder:$password" | chroot "$root" chpasswd
 printf '%s\n' 'builder ALL=(ALL:ALL) ALL' 'Defaults:builder timestamp_timeout=0.5' \
     >"$root/etc/sudoers.d/builder"
 chmod 440 "$root/etc/sudoers.d/builder"
-# What a booted system and a login session give the user: X's socket folder
+# What a booted system and a login session give the user: its host name known,
+# X's socket folder
 # (systemd-tmpfiles) and a runtime folder of its own (pam_systemd).
+echo "127.0.1.1 $(hostname)" >>"$root/etc/hosts"
 install -d -m 1777 "$root/tmp/.X11-unix"
 uid=$(chroot "$root" id -u builder)
 chown -R "$uid:$uid" "$root/srv/tenkaro-13.git"
 install -d -m 700 -o "$uid" -g "$uid" "$root/run/user/$uid"
 
-# On a terminal of its own, as a person types it; the password goes in when
+# On a terminal of its own (su -c alone would leave the command without one),
+# as a person types it; the password goes in when
 # sudo asks for it, and only then.
 log=$work/terminal.log
 mkfifo "$work/keys"
 start=$(date +%s)
-script -qfec "chroot $root su - builder -c 'export XDG_RUNTIME_DIR=/run/user/$uid &&
+script -qfec "chroot $root su --pty - builder -c 'export XDG_RUNTIME_DIR=/run/user/$uid &&
     git clone -q /srv/tenkaro-13.git tenkaro-13 && cd tenkaro-13 && bash scripts/test.sh'" \
     "$log" <"$work/keys" >/dev/null &
 terminal=$!
@@ -62,5 +67,6 @@ wait "$terminal" || code=$?
 exec 3>&-
 minutes=$((($(date +%s) - start) / 60))
 tr -d '\r' <"$log" | grep -E '^(=== |tests: |ctest ended|FAIL)' || true
+[ "$code" -eq 0 ] || { echo "--- the terminal's last lines:"; tr -d '\r' <"$log" | tail -n 30; }
 echo "sudo asked for the password $asked time(s); exit $code after $minutes min"
 [ "$asked" -eq 1 ] && [ "$code" -eq 0 ]

@@ -46,7 +46,9 @@ private slots:
         FailingForm form;
         {
             BrokenDisplay broken;
-            QVERIFY_THROWS_EXCEPTION(std::runtime_error, form.button->click());
+            // The signal itself, not click(): QtCore passes an exception on,
+            // QtWidgets' click() would leak on the way.
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error, emit form.button->clicked());
         }
         RecordingMessageDisplay boxes;
         form.button->click();
