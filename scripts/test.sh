@@ -18,8 +18,10 @@ keeper=""
 finish() {
     local code=$?
     [ -n "$keeper" ] && kill "$keeper" 2>/dev/null
+    # A step that stopped the run without a count of its own counts as one failure.
+    [ "$code" -eq 0 ] || [ "$failed" -gt 0 ] || failed=1
+    [ "$failed" -eq 0 ] || [ "$code" -ne 0 ] || code=1
     echo "tests: $passed passed, $failed failed"
-    [ "$code" -ne 0 ] || [ "$failed" -eq 0 ] || code=1
     exit "$code"
 }
 trap finish EXIT
@@ -27,7 +29,6 @@ trap finish EXIT
 if [ "$(id -u)" -ne 0 ]; then
     if ! command -v sudo >/dev/null || ! sudo -v; then
         echo "test.sh needs root or sudo: the packages it installs and the fresh Debian root the package is tried on need root." >&2
-        failed=1
         exit 1
     fi
     # sudo -v renews the timestamp only while it is still valid: every 10 s
