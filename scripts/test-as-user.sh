@@ -4,8 +4,9 @@
 # the user has a password and a sudo timestamp that expires after half a
 # minute, clones the sources as they are committed here and runs
 # `bash scripts/test.sh` on a terminal, as a person would; the password is
-# typed once, when sudo first asks. Fails if sudo asks a second time. Needs
-# root and apt's network.
+# typed once, when sudo first asks. Fails if sudo asks a second time. The
+# terminal's whole output lands in build/test-as-user-RELEASE.log. Needs root
+# and apt's network.
 #
 #   test-as-user.sh [RELEASE]   (default: the release this machine runs)
 set -euo pipefail
@@ -66,7 +67,9 @@ code=0
 wait "$terminal" || code=$?
 exec 3>&-
 minutes=$((($(date +%s) - start) / 60))
-tr -d '\r' <"$log" | grep -E '^(=== |tests: |ctest ended|FAIL)' || true
-[ "$code" -eq 0 ] || { echo "--- the terminal's last lines:"; tr -d '\r' <"$log" | tail -n 30; }
+mkdir -p build
+tr -d '\r' <"$log" >"build/test-as-user-$release.log"
+grep -aE '^(=== |tests: |ctest ended|FAIL)|tests passed, ' "build/test-as-user-$release.log" || true
+[ "$code" -eq 0 ] || { echo "--- the terminal's last lines:"; tail -n 30 "build/test-as-user-$release.log"; }
 echo "sudo asked for the password $asked time(s); exit $code after $minutes min"
 [ "$asked" -eq 1 ] && [ "$code" -eq 0 ]
