@@ -19,53 +19,14 @@
 #include <vector>
 
 #include "CrankAngle.h"
+#include "ExactCrankAngle.h"
 #include "Exceptions.h"
 #include "FloatEnvironment.h"
 #include "TypedLengths.h"
 
 namespace {
 
-constexpr mpfr_prec_t kBits = 256;
-
-// The true angle in degrees, or false when no crank position fits.
-class ExactAngle {
-public:
-    ExactAngle() { mpfr_inits2(kBits, S, L, D, R, C, N, M, t, x, nullptr); }
-    ~ExactAngle() { mpfr_clears(S, L, D, R, C, N, M, t, x, nullptr); }
-
-    // Also sets beyond to how far |x| exceeds 1 (negative inside), where M ≠ 0.
-    bool Compute(Extended s, Extended l, Extended d, mpfr_t degrees, double& beyond)
-    {
-        mpfr_set_ld(S, s, MPFR_RNDN);
-        mpfr_set_ld(L, l, MPFR_RNDN);
-        mpfr_set_ld(D, d, MPFR_RNDN);
-        mpfr_div_ui(R, S, 2, MPFR_RNDN);
-        mpfr_add(C, R, L, MPFR_RNDN);
-        mpfr_sub(C, C, D, MPFR_RNDN);
-        mpfr_sqr(N, L, MPFR_RNDN);
-        mpfr_sqr(t, C, MPFR_RNDN);
-        mpfr_sub(N, N, t, MPFR_RNDN);
-        mpfr_sqr(t, R, MPFR_RNDN);
-        mpfr_sub(N, N, t, MPFR_RNDN);
-        mpfr_mul(M, C, R, MPFR_RNDN);
-        mpfr_mul_si(M, M, -2, MPFR_RNDN);
-        beyond = 0;
-        if (mpfr_zero_p(M)) return false;
-        mpfr_div(x, N, M, MPFR_RNDN);
-        mpfr_abs(t, x, MPFR_RNDN);
-        mpfr_sub_ui(t, t, 1, MPFR_RNDN);
-        beyond = mpfr_get_d(t, MPFR_RNDN);
-        if (mpfr_cmpabs_ui(x, 1) > 0) return false;
-        mpfr_acos(degrees, x, MPFR_RNDN);
-        mpfr_mul_ui(degrees, degrees, 180, MPFR_RNDN);
-        mpfr_const_pi(t, MPFR_RNDN);
-        mpfr_div(degrees, degrees, t, MPFR_RNDN);
-        return true;
-    }
-
-private:
-    mpfr_t S, L, D, R, C, N, M, t, x;
-};
+constexpr mpfr_prec_t kBits = ExactCrankAngle::kBits;
 
 struct Worst {
     double ulps = -1;
@@ -130,9 +91,9 @@ int main(int argc, char* argv[])
     };
     const Lengths precisions[] = {{"to 0.1 mm", 1}, {"to 0.01 mm", 2}, {"every bit", -1}};
 
-    ExactAngle exact;
-    mpfr_t degrees, hundredths;
-    mpfr_inits2(kBits, degrees, hundredths, nullptr);
+    ExactCrankAngle exact;
+    mpfr_t hundredths;
+    mpfr_init2(hundredths, kBits);
     std::vector<Region> regions;
     for (const Lengths& lengths : precisions) {
         for (const Place& place : places) {
@@ -150,8 +111,9 @@ int main(int argc, char* argv[])
                     d = typed(d, place.share(1) - place.share(0) < 0.01L ? 6 : decimals);
 
                 ++region.engines;
-                double beyond;
-                const bool exists = exact.Compute(s, l, d, degrees, beyond);
+                const bool exists = exact.Compute(s, l, d);
+                const double beyond = exact.Beyond();
+                mpfr_srcptr degrees = exact.Degrees();
                 TCrankState state{s, l, d};
                 try {
                     ComputeCrankAngle(state);
@@ -191,7 +153,7 @@ int main(int argc, char* argv[])
             regions.push_back(std::move(region));
         }
     }
-    mpfr_clears(degrees, hundredths, nullptr);
+    mpfr_clear(hundredths);
 
     std::printf(
         "| lengths | region | engines | computed | ulp median | ulp 99%% | ulp worst "

@@ -1,5 +1,7 @@
 #include "TButton.h"
 
+#include <QScopedValueRollback>
+
 #include "Dialogs.h"
 #include "Exceptions.h"
 
@@ -25,7 +27,8 @@ void TButton::BindOnClick(QObject* form)
 void TButton::RunOnClick()
 {
     if (!onClick_.isValid() || running_) return;
-    running_ = true;
+    // Cleared however the click ends, even when the report itself throws.
+    const QScopedValueRollback<bool> running(running_, true);
     try {
         onClick_.invoke(form_, Qt::DirectConnection, Q_ARG(QObject*, this));
     } catch (const std::exception& failure) {
@@ -33,5 +36,4 @@ void TButton::RunOnClick()
     } catch (...) {
         ShowException(Exception("Unknown failure"));
     }
-    running_ = false;
 }

@@ -4,7 +4,8 @@
 # package there with apt-get and nothing else, not even its Recommends, and runs
 # the installed program in it against an X server and window manager on this
 # machine: the window must map, Enter must give 22.47, and Alt+F4 must end it
-# with exit code 0. Needs root.
+# with exit code 0. Needs root: another user's run goes through sudo, as the
+# package installs do.
 #
 #   check-package.sh [--release NAME] [PACKAGE]
 #
@@ -12,6 +13,11 @@
 # release for the root, as when a package built on bookworm is to prove that it
 # installs and runs on trixie.
 set -euo pipefail
+if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null ||
+        { echo "check-package.sh needs root to make a fresh Debian root: run it as root, or install sudo." >&2; exit 1; }
+    exec sudo bash "$(realpath "$0")" "$@"
+fi
 cd "$(dirname "$0")/.."
 source tests/support/x-session.sh
 source scripts/lib/fresh-root.sh

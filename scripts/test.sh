@@ -3,14 +3,58 @@
 # without Qt, then everything with warnings as errors, then everything again
 # under the address and undefined-behaviour sanitizers; then the Debian package
 # through lintian and onto a fresh Debian root; last, each fuzzer briefly on its
-# seed corpus.
+# seed corpus. Its last line is the tally, "tests: N passed, M failed", whatever
+# stops it.
+#
+# As root it runs straight through. Another user needs sudo for the package
+# installs and the fresh root: sudo asks once, up front, and its timestamp is
+# kept fresh for the rest of the run, however short the timeout sudoers sets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh test
-jobs=$(nproc)
 passed=0
 failed=0
+keeper=""
+finish() {
+    local code=$?
+    [ -n "$keeper" ] && kill "$keeper" 2>/dev/null
+    # A step that stopped the run without a count of its own counts as one failure.
+    [ "$code" -eq 0 ] || [ "$failed" -gt 0 ] || failed=1
+    [ "$failed" -eq 0 ] || [ "$code" -ne 0 ] || code=1
+    echo "tests: $passed passed, $failed failed"
+    exit "$code"
+}
+trap finish EXIT
+
+if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null || ! sudo -v; then
+        echo "test.sh needs root or sudo: the packages it installs and the fresh Debian root the package is tried on need root." >&2
+        exit 1
+    fi
+    # sudo -v renews the timestamp only while it is still valid: every 10 s
+    # keeps it so for any timeout down to a fraction of a minute.
+    (while sleep 10; do sudo -n -v 2>/dev/null || exit 0; done) </dev/null >/dev/null 2>&1 &
+    keeper=$!
+fi
+
+bash scripts/install-deps.sh test
+jobs=$(nproc)
+
+# Adds one ctest run to the tally from the result line of each test it ran, so
+# that a ctest that dies before its summary still counts what it did.
+tally() {  # tally LOG STATUS
+    local ran ok
+    ran=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: ' "$1" || true)
+    ok=$(grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: ' "$1" | grep -cE ' Passed +[0-9.]+ sec' || true)
+    passed=$((passed + ok))
+    failed=$((failed + ran - ok))
+    if ! grep -qE 'tests passed, [0-9]+ tests failed out of [0-9]+' "$1"; then
+        echo "ctest ended (status $2) before its summary: $ran tests ran"
+        failed=$((failed + 1))
+    elif [ "$2" -ne 0 ] && [ "$ran" -eq "$ok" ]; then
+        failed=$((failed + 1))  # ctest failed for a reason no test line shows
+    fi
+}
 
 for preset in ci-no-ui ci sanitize; do
     echo "=== $preset"
@@ -18,28 +62,22 @@ for preset in ci-no-ui ci sanitize; do
     cmake --build --preset "$preset" -j "$jobs"
     status=0
     ctest --preset "$preset" -j "$jobs" | tee "build/$preset/ctest.log" || status=$?
-    summary=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "build/$preset/ctest.log")
-    total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$summary")
-    failures=$(sed -E 's/.*passed, ([0-9]+) tests failed.*/\1/' <<<"$summary")
-    passed=$((passed + total - failures))
-    failed=$((failed + failures))
-    [ "$status" -eq 0 ] || { echo "tests: $passed passed, $failed failed"; exit "$status"; }
+    tally "build/$preset/ctest.log" "$status"
+    [ "$status" -eq 0 ] || exit "$status"
 done
 
 # The Debian package: lintian finds no error or warning, and it installs and
-# runs on a fresh minimal root of the same Debian release.
+# runs on a fresh minimal root of the same Debian release (through sudo when
+# not root).
 for step in package check-package; do
     echo "=== $step"
     if bash "scripts/$step.sh"; then
         passed=$((passed + 1))
     else
         failed=$((failed + 1))
-        echo "tests: $passed passed, $failed failed"
         exit 1
     fi
 done
 
 echo "=== fuzz"
 bash scripts/fuzz.sh 20
-
-echo "tests: $passed passed, $failed failed"

@@ -50,6 +50,17 @@ class MessageBoxTest : public QObject {
             close(box);
             closed = true;
         });
+        // A failed check above leaves the box open: close it at a deadline, so
+        // that the test fails rather than waits on the box.
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, [] {
+            if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                QTest::qFail("the box was still open after 30 s", __FILE__, __LINE__);
+                box->done(QDialog::Rejected);
+            }
+        });
+        deadline.start(30000);
         show();
         if (!closed) qWarning("no modal box was shown");
         return seen;

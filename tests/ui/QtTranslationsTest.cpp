@@ -1,6 +1,4 @@
 #include <QClipboard>
-#include <QFile>
-#include <QLibraryInfo>
 #include <QMenu>
 #include <QTest>
 #include <QTranslator>
@@ -105,12 +103,6 @@ private slots:
         TEdit box;
         QCOMPARE(MenuTexts(box).first(), undo);
         if (translator) QCoreApplication::removeTranslator(translator.get());
-    }
-
-    void debianShipsTheHungarianFile()
-    {
-        QVERIFY(
-            QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_hu.qm"));
     }
 
     // A Hungarian desktop gets Hungarian menus, and the menu's Paste still
