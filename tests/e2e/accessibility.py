@@ -126,6 +126,14 @@ def text(accessible):
     return interface.getText(0, -1)
 
 
+def selected_text(accessible):
+    interface = accessible.queryText()
+    if interface.getNSelections() == 0:
+        return ""
+    start, end = interface.getSelection(0)
+    return interface.getText(start, end)
+
+
 def focused(root):
     """The accessible with the keyboard focus under root, or None."""
     for child in children(root):

@@ -136,6 +136,13 @@ class Program:
         except AssertionError as failure:
             raise AssertionError(f"{failure}; it shows {last[0]!r}") from None
 
+    def selection(self, name):
+        """The selected text of the box, through the Text interface ("" when none)."""
+        return a11y.selected_text(self.field(name))
+
+    def is_active(self):
+        return self._active_window() is not None
+
     def focused_name(self):
         window = self._active_window()
         focus = window and a11y.focused(window)
