@@ -7,7 +7,9 @@ on, registers there. Widgets are found by role and accessible name.
 
 import contextlib
 import os
+import shutil
 import subprocess
+import tempfile
 
 import pytest
 
@@ -36,6 +38,10 @@ class AccessibilityBus:
             pytest.fail("at-spi-bus-launcher not found: install the Debian package at-spi2-core", pytrace=False)
         # No DISPLAY for the bus: the launcher it starts then outlives each test's X server.
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        # The bus launcher puts the accessibility bus's socket in a fixed place
+        # under XDG_RUNTIME_DIR: a folder of this run's own keeps runs apart.
+        self.runtime_dir = tempfile.mkdtemp(prefix="a11y-")
+        env["XDG_RUNTIME_DIR"] = self.runtime_dir
         self.daemon = subprocess.Popen(
             ["dbus-daemon", "--session", "--nofork", "--print-address=1"],
             stdout=subprocess.PIPE,
@@ -66,6 +72,7 @@ class AccessibilityBus:
     def close(self):
         self.daemon.kill()
         self.daemon.wait()
+        shutil.rmtree(self.runtime_dir, ignore_errors=True)
 
 
 def _dispatch():

@@ -22,6 +22,8 @@ class Program:
         self.bus = bus
         self.log_path = log_path
         self._main_window = None
+        self._accessible = None
+        self._fields = {}
         log = open(log_path, "wb")
         closed = []
         streams = {}
@@ -94,12 +96,19 @@ class Program:
         return self.session.geometry(self.main_window if wid is None else wid)
 
     # --- the widgets, through AT-SPI
+    def _application(self):
+        """The program's accessible application, None until it has registered."""
+        if self._accessible is None and self._alive():
+            self._accessible = self.bus.application(self.pid)
+        return self._accessible
+
     @property
     def application(self):
-        return wait_until(lambda: self._alive() and self.bus.application(self.pid), START_TIMEOUT, "the program on the accessibility bus")
+        return wait_until(self._application, START_TIMEOUT, "the program on the accessibility bus")
 
     def _active_window(self, role=None):
-        for window in a11y.children(self.application):
+        application = self._application()
+        for window in a11y.children(application) if application else ():
             if (role is None or window.getRoleName() == role) and a11y.has_state(window, "active"):
                 return window
         return None
@@ -114,8 +123,15 @@ class Program:
         return self
 
     def field(self, name):
-        window = wait_until(lambda: a11y.find(self.application, "frame"), ANSWER_TIMEOUT, "the main window's accessible")
-        return wait_until(lambda: a11y.find(window, "text", name), ANSWER_TIMEOUT, f"the box {name!r}")
+        """The box of this accessible name in the main window."""
+        if name not in self._fields:
+            application = self.application
+            self._fields[name] = wait_until(
+                lambda: a11y.find(a11y.find(application, "frame") or application, "text", name),
+                ANSWER_TIMEOUT,
+                f"the box {name!r}",
+            )
+        return self._fields[name]
 
     def text_of(self, name):
         return a11y.text(self.field(name))
