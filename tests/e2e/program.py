@@ -174,9 +174,9 @@ class Program:
     def type(self, text):
         self.session.type(text)
 
-    def copy(self):
-        """Ctrl+C in the focused control: what it puts on the clipboard."""
-        return self.session.clipboard.after(lambda: self.press("ctrl+c"))
+    def copy(self, *keys):
+        """Ctrl+C (or the keys given) in the focused control: what it puts on the clipboard."""
+        return self.session.clipboard.after(lambda: self.press(*(keys or ("ctrl+c",))))
 
     def screenshot(self, path, crop=None):
         self.session.screenshot(path, crop)

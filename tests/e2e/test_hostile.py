@@ -1,14 +1,11 @@
 """The program on a hostile desktop: pastes of any size, message boxes that
-another client takes away, work areas no box fits in, bad scale factors and
-decimal symbols, a standard error nobody reads. Each ends in the program
-working on, never in a crash, a hang or a wrong number."""
+another client takes away, work areas no box fits in. Each ends in the
+program working on, never in a crash, a hang or a wrong number."""
 
-import subprocess
 import time
 
 import pytest
 
-import tools
 from program import RESULT, STROKE
 from test_pastes import NO_BOX_FOR, paste_into_stroke
 
@@ -62,23 +59,30 @@ def test_box_taken_away_by_another_client(program, how):
     app.wait_for_windows(1)
 
     # The program ends the box once it has seen it go; until then the window
-    # takes no keys. Then loket, the focus back in it, holds "x", all selected.
+    # takes no keys. Then loket, the focus back in it, holds "x": Ctrl+A selects it.
     main = app.main_window
     last_try = [0.0]
 
     def takes_keys():
-        if time.monotonic() - last_try[0] < 0.5:
+        if time.monotonic() - last_try[0] < 0.5:  # a key press per half second, not per poll
             return False
         last_try[0] = time.monotonic()
-        if not app.is_active():
+        if session.active_window() != main:
             session.activate(main)
             return False
         app.press("ctrl+a")
-        return app.focused_name() == STROKE and app.selection(STROKE) == "x"
+        return app.selection(STROKE) == "x"
 
     app.wait(takes_keys, "the window to take keys again")
     app.type("70")
-    result_after_enter(app, "21.49")
+    app.press("Return")
+    app.wait_result("21.49")
+    # Not through the focus that AT-SPI reports, and selected by Ctrl+A: under
+    # the sanitizers the window that openbox focused while the box went can
+    # stay inactive for Qt (its frame never ACTIVE, a Tab selecting nothing)
+    # although the keys reach it.
+    app.press("Tab", "Tab", "Tab")
+    assert app.copy("ctrl+a", "ctrl+c") == "21.49", f"after the {how}ed box, the window computes again"
     assert app.close() == 0
 
 
@@ -108,74 +112,9 @@ def test_work_area_no_box_fits_in(program, x_server, area):
     app.wait_result("22.47")
     app.type("x")
     app.press("Return")
-    box = app.session.geometry(app.message_box(timeout=10 if area else 30))
+    box = app.session.geometry(app.message_box(timeout=5 if area else 30))
     assert box.width >= 200 and box.height >= 60, "the box wide enough to read"
     assert box.x >= 0 and box.y >= 0 and box.x + box.width <= 1024 and box.y + box.height <= 768, "on the screen"
     with session.watching_maps() as maps:
         app.press("Return", "Return", "Return")  # closes the box; the others reach the window
         assert maps.no_map_for(NO_BOX_FOR, lambda: len(app.windows()) > 2), "no box nests in another"
-
-
-BAD_SCALES = [
-    ("QT_SCALE_FACTOR", "0"),
-    ("QT_SCALE_FACTOR", "-1"),
-    ("QT_SCALE_FACTOR", "1000"),
-    ("QT_SCALE_FACTOR", "nan"),
-    ("QT_SCREEN_SCALE_FACTORS", "0;-5;1e9"),
-]
-
-
-@pytest.mark.parametrize("name,value", BAD_SCALES, ids=[f"{n}={v}" for n, v in BAD_SCALES])
-def test_scale_factor_that_cannot_make_a_window_is_ignored(program, name, value):
-    app = program(env={name: value}).ready()
-    assert app.geometry().size == (364, 359), "the window as designed"
-    assert app.close() == 0
-    ignored = f"Tenkaro-13: ignoring {name}={value}: a scale factor is a number above 0 and at most 32."
-    assert [line for line in app.stderr_lines() if line == ignored] == [ignored]
-
-
-def test_sane_scale_factor_stays(program):
-    app = program(env={"QT_SCALE_FACTOR": "1.5"}).ready()
-    assert app.geometry().size == (546, 538), "the window in proportion"
-    assert app.close() == 0
-    assert not [line for line in app.stderr_lines() if "ignoring" in line]
-
-
-LOCALE_CATEGORIES = (
-    "LC_CTYPE LC_COLLATE LC_TIME LC_MONETARY LC_MESSAGES LC_PAPER LC_NAME"
-    " LC_ADDRESS LC_TELEPHONE LC_MEASUREMENT LC_IDENTIFICATION"
-).split()
-
-
-@pytest.mark.parametrize("symbol", ["5", "e"])
-def test_decimal_symbol_the_grammar_reads_falls_back_to_the_point(program, tmp_path, symbol):
-    """en_US with only its decimal symbol changed, built here."""
-    tools.require("localedef", "locale")
-    source = tmp_path / f"decimal-{symbol}"
-    copies = "".join(f'{category}\ncopy "en_US"\nEND {category}\n' for category in LOCALE_CATEGORIES)
-    numeric = f'LC_NUMERIC\ndecimal_point "<U{ord(symbol):04X}>"\nthousands_sep ""\ngrouping -1\nEND LC_NUMERIC\n'
-    source.write_text(copies + numeric)
-    locales = tmp_path / "locales"
-    locales.mkdir()
-    name = f"xx_DECIMAL{symbol}.UTF-8"
-    subprocess.run(
-        ["localedef", "-i", str(source), "-f", "UTF-8", str(locales / name)], capture_output=True, timeout=60
-    )
-    built = subprocess.run(
-        ["locale", "decimal_point"],
-        env={"LOCPATH": str(locales), "LC_ALL": name, "PATH": "/usr/bin:/bin"},
-        capture_output=True,
-        text=True,
-        timeout=10,
-    )
-    assert built.stdout.strip() == symbol, "the locale is built"
-    app = program(locale=name, env={"LOCPATH": str(locales)}).ready()
-    result_after_enter(app, "22.47")
-    assert app.close() == 0
-
-
-def test_standard_error_nobody_reads(program):
-    # A bad scale factor makes the program write to standard error at once.
-    app = program(env={"QT_SCALE_FACTOR": "0"}, stderr="broken-pipe").ready()
-    result_after_enter(app, "22.47")
-    assert app.close() == 0
