@@ -9,7 +9,6 @@ import contextlib
 import dataclasses
 import os
 import subprocess
-import tempfile
 import time
 
 from Xlib import X, Xatom, display, error
