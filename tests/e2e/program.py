@@ -118,6 +118,8 @@ class Program:
         main = self.main_window
         if self.session.wm is None:
             self.session.activate(main)
+        if self.session.reports_active_window:
+            wait_until(lambda: self.session.active_window() == main, START_TIMEOUT, "the window manager to activate the window")
         wait_until(lambda: self._active_window(role="frame"), START_TIMEOUT, "the main window to become active")
         wait_until(self.focused_name, START_TIMEOUT, "a box of the main window to have the keyboard")
         return self
@@ -191,7 +193,8 @@ class Program:
         try:
             return self.process.wait(timeout)
         except subprocess.TimeoutExpired:
-            raise AssertionError(f"the program still runs after {timeout} s") from None
+            shown = len(self.windows())
+            raise AssertionError(f"the program still runs after {timeout} s, with {shown} window(s) shown") from None
 
     def close(self):
         """Alt+F4, as a person closes the window; returns the exit code."""

@@ -103,6 +103,8 @@ class SwaySession(XSession):
     def start_openbox(self):
         raise NotImplementedError("sway manages the windows")
 
+    reports_active_window = False  # sway's keyboard focus is read through AT-SPI
+
     def activate(self, wid):
         pass  # sway focuses new windows itself
 

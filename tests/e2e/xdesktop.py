@@ -207,6 +207,11 @@ class XSession:
             data = data[2 + width * height :]
         return sizes
 
+    @property
+    def reports_active_window(self):
+        """Whether a window manager here names the active window (_NET_ACTIVE_WINDOW)."""
+        return self.wm is not None
+
     def active_window(self):
         value = self.prop(self.root.id, "_NET_ACTIVE_WINDOW", Xatom.WINDOW)
         return value[0] if value else None
