@@ -141,7 +141,11 @@ def sway(tmp_path):
 
 @pytest.fixture
 def program(request, program_path, accessibility_bus, tmp_path):
-    """A factory: program(session=desktop, locale="C.UTF-8", env={}, args=(), stdin/stdout/stderr=...) -> Program.
+    """A factory: program(session=desktop, locale="C.UTF-8", env={}, args=(), accessible=True,
+    stdin/stdout/stderr=...) -> Program.
+
+    accessible=False leaves AT-SPI out (the program gets the environment as
+    given, say a bus broken on purpose): the run is then read through X alone.
 
     The streams take "log" (the default for output: one file, read by
     stderr_lines()), "devnull", "closed" or "broken-pipe". env entries set to
@@ -149,10 +153,10 @@ def program(request, program_path, accessibility_bus, tmp_path):
     """
     started = []
 
-    def start(session=None, locale="C.UTF-8", env=None, args=(), **streams):
+    def start(session=None, locale="C.UTF-8", env=None, args=(), accessible=True, **streams):
         if session is None:
             session = request.getfixturevalue("desktop")
-        environment = session.env(LC_ALL=locale, **accessibility_bus.client_env())
+        environment = session.env(LC_ALL=locale, **(accessibility_bus.client_env() if accessible else {}))
         for name in ("QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "LANGUAGE"):
             environment.pop(name, None)
         if "ASAN_OPTIONS" in environment:  # whole stacks, for the leak suppressions to name
@@ -163,7 +167,8 @@ def program(request, program_path, accessibility_bus, tmp_path):
             else:
                 environment[name] = value
         log = tmp_path / f"program-{len(started)}.log"
-        app = Program(program_path, session, accessibility_bus, str(log), environment, args, **streams)
+        bus = accessibility_bus if accessible else None
+        app = Program(program_path, session, bus, str(log), environment, args, **streams)
         started.append(app)
         return app
 

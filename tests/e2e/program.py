@@ -19,7 +19,7 @@ class Program:
 
     def __init__(self, path, session, bus, log_path, env, args=(), stdin="devnull", stdout="log", stderr="log"):
         self.session = session
-        self.bus = bus
+        self.bus = bus  # None: read through X alone (for runs whose buses are broken on purpose)
         self.log_path = log_path
         self._main_window = None
         self._accessible = None
@@ -104,6 +104,8 @@ class Program:
 
     @property
     def application(self):
+        if self.bus is None:
+            raise AssertionError("this run is read through X alone: use copy(), not AT-SPI")
         return wait_until(self._application, START_TIMEOUT, "the program on the accessibility bus")
 
     def _active_window(self, role=None):
@@ -118,10 +120,13 @@ class Program:
         main = self.main_window
         if self.session.wm is None:
             self.session.activate(main)
-        if self.session.reports_active_window:
+        if self.bus is None:
+            wait_until(lambda: self.session.has_input_focus(main), START_TIMEOUT, "the window to have the keyboard")
+        if self.session.reports_active_window:  # openbox
             wait_until(lambda: self.session.active_window() == main, START_TIMEOUT, "the window manager to activate the window")
-        wait_until(lambda: self._active_window(role="frame"), START_TIMEOUT, "the main window to become active")
-        wait_until(self.focused_name, START_TIMEOUT, "a box of the main window to have the keyboard")
+        if self.bus is not None:
+            wait_until(lambda: self._active_window(role="frame"), START_TIMEOUT, "the main window to become active")
+            wait_until(self.focused_name, START_TIMEOUT, "a box of the main window to have the keyboard")
         return self
 
     def field(self, name):

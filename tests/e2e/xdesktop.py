@@ -212,6 +212,16 @@ class XSession:
         """Whether a window manager here names the active window (_NET_ACTIVE_WINDOW)."""
         return self.wm is not None
 
+    def has_input_focus(self, wid):
+        """Whether the X input focus is on the window or inside it."""
+        focus = self.connection.get_input_focus().focus
+        while hasattr(focus, "id") and focus.id not in (wid, self.root.id):
+            try:
+                focus = focus.query_tree().parent
+            except error.XError:
+                return False
+        return getattr(focus, "id", None) == wid
+
     def active_window(self):
         value = self.prop(self.root.id, "_NET_ACTIVE_WINDOW", Xatom.WINDOW)
         return value[0] if value else None
