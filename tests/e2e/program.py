@@ -199,7 +199,12 @@ class Program:
             return self.process.wait(timeout)
         except subprocess.TimeoutExpired:
             shown = len(self.windows())
-            raise AssertionError(f"the program still runs after {timeout} s, with {shown} window(s) shown") from None
+            main = self._main_window
+            focus = main is not None and self.session.has_input_focus(main)
+            raise AssertionError(
+                f"the program still runs after {timeout} s, with {shown} window(s) shown,"
+                f" the keyboard {'in' if focus else 'not in'} the main window; it said {self.stderr_lines()}"
+            ) from None
 
     def close(self):
         """Alt+F4, as a person closes the window; returns the exit code."""
