@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the form of the sources: every C++ file as .clang-format lays it out,
-# and every shell script clean under shellcheck. Fails on any difference.
+# every shell script clean under shellcheck, and every Python file compiling.
+# Fails on any difference.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,4 +18,10 @@ echo "=== clang-format"
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 echo "=== shellcheck"
 git ls-files -z '*.sh' .ci/run | xargs -0 shellcheck -x -P SCRIPTDIR
+echo "=== python"
+git ls-files -z '*.py' | xargs -0 -r python3 -c '
+import sys
+for path in sys.argv[1:]:
+    compile(open(path, encoding="utf-8").read(), path, "exec")
+'
 echo "lint: clean"

@@ -1,8 +1,9 @@
 # shellcheck shell=bash
-# Shell helpers for driving the program under X, sourced by the end-to-end
-# tests and by the scripts that check the package and time the program: an X
-# server of their own on a free display, a window manager ready for windows,
-# finding and waiting for the program's windows, and reading what it copies.
+# Shell helpers for driving the program under X, sourced by the scripts that
+# check the package and time the program (the end-to-end tests have their own,
+# in Python: tests/e2e): an X server of their own on a free display, a window
+# manager ready for windows, finding and waiting for the program's windows,
+# and reading what it copies.
 
 # Starts Xvfb on a free display with the screen given ("1024x768x24") and, if
 # asked, openbox; exports DISPLAY. Logs go to WORK. stop_x_session ends both.

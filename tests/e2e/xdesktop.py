@@ -1,0 +1,376 @@
+"""An X server of the test's own, read and driven through the X protocol.
+
+Windows are found and measured with python3-xlib; keys and clicks go in as
+real input through XTEST (xdotool), so that the program sees what a person
+would type.
+"""
+
+import contextlib
+import dataclasses
+import os
+import subprocess
+import time
+
+from Xlib import X, Xatom, display, error
+from Xlib.protocol import event as xevent
+
+import tools
+from waiting import wait_for_readable, wait_until
+
+TITLE = "Tenkaro-13"
+
+
+@dataclasses.dataclass(frozen=True)
+class Geometry:
+    """A window's client area on the screen, and its frame's extents around it."""
+
+    x: int
+    y: int
+    width: int
+    height: int
+    frame_left: int = 0
+    frame_right: int = 0
+    frame_top: int = 0
+    frame_bottom: int = 0
+
+    @property
+    def size(self):
+        return (self.width, self.height)
+
+    @property
+    def frame_centre(self):
+        """The centre of the frame: the client area grown by the extents."""
+        left = self.x - self.frame_left
+        top = self.y - self.frame_top
+        width = self.width + self.frame_left + self.frame_right
+        height = self.height + self.frame_top + self.frame_bottom
+        return (left + width / 2, top + height / 2)
+
+    def frame_centre_within(self, point, pixels):
+        cx, cy = self.frame_centre
+        return (cx - point[0]) ** 2 + (cy - point[1]) ** 2 <= pixels**2
+
+
+def start_display_server(command, log_path, timeout=30):
+    """Starts an X server that writes its display number to -displayfd; returns (process, ":N")."""
+    read_end, write_end = os.pipe()
+    with open(log_path, "ab") as log:
+        process = subprocess.Popen(
+            [command[0], "-displayfd", str(write_end), *command[1:]],
+            pass_fds=(write_end,),
+            stdout=log,
+            stderr=log,
+            stdin=subprocess.DEVNULL,
+        )
+    os.close(write_end)
+    number = b""
+    deadline = time.monotonic() + timeout
+    try:
+        while not number.endswith(b"\n"):
+            if not wait_for_readable(read_end, deadline):
+                process.kill()
+                raise AssertionError(f"{command[0]} gave no display number in {timeout} s")
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                raise AssertionError(f"{command[0]} ended at start-up; see {log_path}")
+            number += chunk
+    finally:
+        os.close(read_end)
+    return process, ":" + number.decode().strip()
+
+
+class XSession:
+    """An X server (Xvfb, Xorg, Xwayland) and, if asked, openbox on it."""
+
+    def __init__(self, name, server, work_dir, keep_env=()):
+        self.name = name
+        self.server = server  # None where another process owns the server
+        self.work_dir = work_dir
+        self.wm = None
+        self.connection = display.Display(name)
+        self.root = self.connection.screen().root
+        self._children = []
+        self._clipboard = None
+
+    # --- the session's processes
+    def env(self, **extra):
+        """The environment for a client of this display."""
+        env = {k: v for k, v in os.environ.items() if k not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        env["DISPLAY"] = self.name
+        env.update(extra)
+        return env
+
+    def run(self, *command, **kwargs):
+        return subprocess.run(command, env=self.env(), check=True, timeout=30, **kwargs)
+
+    def spawn(self, *command, **kwargs):
+        process = subprocess.Popen(command, env=self.env(), **kwargs)
+        self._children.append(process)
+        return process
+
+    def start_openbox(self):
+        tools.require("openbox")
+        log = open(os.path.join(self.work_dir, "openbox.log"), "ab")
+        self.wm = self.spawn("openbox", "--sm-disable", stdout=log, stderr=log)
+        log.close()
+        check = self.atom("_NET_SUPPORTING_WM_CHECK")
+
+        def managing():
+            if self.wm.poll() is not None:
+                raise AssertionError("openbox ended at start-up")
+            redirected = self.root.get_attributes().all_event_masks & X.SubstructureRedirectMask
+            return redirected and self.root.get_full_property(check, Xatom.WINDOW) is not None
+
+        wait_until(managing, 30, "openbox to manage the screen")
+
+    def stop(self):
+        for process in reversed(self._children):
+            if process.poll() is None:
+                process.kill()
+            process.wait()
+        self._children.clear()
+        with contextlib.suppress(Exception):
+            self.connection.close()
+        if self.server is not None and self.server.poll() is None:
+            self.server.kill()
+            self.server.wait()
+
+    # --- reading the screen
+    def atom(self, name):
+        return self.connection.intern_atom(name)
+
+    def window(self, wid):
+        return self.connection.create_resource_object("window", wid)
+
+    def prop(self, wid, name, kind=X.AnyPropertyType):
+        """A property's value list, or None where the window or the property is not there."""
+        try:
+            reply = self.window(wid).get_full_property(self.atom(name), kind)
+        except error.XError:
+            return None
+        return None if reply is None else reply.value
+
+    def title(self, wid):
+        value = self.prop(wid, "_NET_WM_NAME")
+        if value is None:
+            value = self.prop(wid, "WM_NAME")
+        if value is None:
+            return None
+        return value.decode("utf-8", "replace") if isinstance(value, bytes) else str(value)
+
+    def viewable_windows(self, title=TITLE):
+        """The viewable windows of this title, in the order of the tree (bottom first)."""
+        found = []
+
+        def walk(window):
+            try:
+                children = window.query_tree().children
+            except error.XError:
+                return
+            for child in children:
+                try:
+                    viewable = child.get_attributes().map_state == X.IsViewable
+                except error.XError:
+                    continue
+                if not viewable:
+                    continue
+                if self.title(child.id) == title:
+                    found.append(child.id)
+                walk(child)
+
+        walk(self.root)
+        return found
+
+    def transient_for(self, wid):
+        value = self.prop(wid, "WM_TRANSIENT_FOR", Xatom.WINDOW)
+        return value[0] if value else None
+
+    def geometry(self, wid):
+        """The client area in root coordinates, with _NET_FRAME_EXTENTS if a window manager set them."""
+        window = self.window(wid)
+        size = window.get_geometry()
+        origin = window.translate_coords(self.root, 0, 0)
+        extents = self.prop(wid, "_NET_FRAME_EXTENTS", Xatom.CARDINAL) or (0, 0, 0, 0)
+        return Geometry(-origin.x, -origin.y, size.width, size.height, *extents)
+
+    def wm_class(self, wid):
+        value = self.prop(wid, "WM_CLASS", Xatom.STRING)
+        return tuple(value.decode().rstrip("\0").split("\0")) if value else ()
+
+    def icon_sizes(self, wid):
+        """The (width, height) of each image in _NET_WM_ICON."""
+        data = list(self.prop(wid, "_NET_WM_ICON", Xatom.CARDINAL) or ())
+        sizes = []
+        while len(data) >= 2:
+            width, height = data[0], data[1]
+            sizes.append((width, height))
+            data = data[2 + width * height :]
+        return sizes
+
+    @property
+    def reports_active_window(self):
+        """Whether a window manager here names the active window (_NET_ACTIVE_WINDOW)."""
+        return self.wm is not None
+
+    def has_input_focus(self, wid):
+        """Whether the X input focus is on the window or inside it."""
+        focus = self.connection.get_input_focus().focus
+        while hasattr(focus, "id") and focus.id not in (wid, self.root.id):
+            try:
+                focus = focus.query_tree().parent
+            except error.XError:
+                return False
+        return getattr(focus, "id", None) == wid
+
+    def active_window(self):
+        value = self.prop(self.root.id, "_NET_ACTIVE_WINDOW", Xatom.WINDOW)
+        return value[0] if value else None
+
+    def set_root_cardinals(self, name, values):
+        self.root.change_property(self.atom(name), Xatom.CARDINAL, 32, list(values))
+        self.connection.sync()
+
+    # --- acting on windows as another client would
+    def activate(self, wid):
+        """Asks the window manager to activate the window, or focuses it where there is none."""
+        if self.wm is None:
+            self.window(wid).set_input_focus(X.RevertToParent, X.CurrentTime)
+        else:
+            message = xevent.ClientMessage(
+                window=self.window(wid),
+                client_type=self.atom("_NET_ACTIVE_WINDOW"),
+                data=(32, [2, X.CurrentTime, 0, 0, 0]),
+            )
+            mask = X.SubstructureRedirectMask | X.SubstructureNotifyMask
+            self.root.send_event(message, event_mask=mask)
+        self.connection.sync()
+
+    def unmap(self, wid):
+        self.window(wid).unmap()
+        self.connection.sync()
+
+    def destroy(self, wid):
+        self.window(wid).destroy()
+        self.connection.sync()
+
+    def move(self, wid, x, y):
+        self.xdotool("windowmove", str(wid), str(x), str(y))
+
+    # --- input, through XTEST
+    def xdotool(self, *args):
+        tools.require("xdotool")
+        self.run("xdotool", *args)
+
+    def press(self, *keys):
+        """Key presses by X key name ("Tab", "ctrl+v"); modifiers held by the user are let go."""
+        self.xdotool("key", "--clearmodifiers", *keys)
+
+    def type(self, text):
+        self.xdotool("type", "--delay", "20", text)
+
+    def click(self, x, y, button=1):
+        self.xdotool("mousemove", str(x), str(y), "click", str(button))
+
+    def screenshot(self, path, crop=None):
+        tools.require("import")
+        command = ["import", "-window", "root"]
+        if crop:
+            command += ["-crop", crop]
+        self.run(*command, path)
+
+    # --- maps: what a negative check waits on
+    @contextlib.contextmanager
+    def watching_maps(self):
+        """A watch on windows mapped anywhere on the screen from now on (MapNotify on the root's substructure, frames included)."""
+        watcher = MapWatcher(self.name)
+        try:
+            yield watcher
+        finally:
+            watcher.close()
+
+    # --- the clipboard
+    @property
+    def clipboard(self):
+        if self._clipboard is None:
+            self._clipboard = Clipboard(self)
+        return self._clipboard
+
+
+class MapWatcher:
+    """MapNotify events on the root's substructure, read on a connection of its own."""
+
+    def __init__(self, name):
+        self.connection = display.Display(name)
+        self.connection.screen().root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        self.connection.sync()
+
+    def next_map(self, deadline):
+        """True at the next MapNotify before the deadline (monotonic), else False."""
+        while True:
+            while self.connection.pending_events():
+                if self.connection.next_event().type == X.MapNotify:
+                    return True
+            if not wait_for_readable(self.connection.fileno(), deadline):
+                return False
+            self.connection.pending_events()  # reads what arrived
+
+    def no_map_for(self, seconds, matters=lambda: True):
+        """True when, for `seconds`, no window maps for which matters() holds."""
+        deadline = time.monotonic() + seconds
+        while self.next_map(deadline):
+            if matters():
+                return False
+        return True
+
+    def close(self):
+        with contextlib.suppress(Exception):
+            self.connection.close()
+
+
+class Clipboard:
+    """The X selections, through xclip: set by a process the test owns, read back with a deadline."""
+
+    def __init__(self, session):
+        tools.require("xclip")
+        self.session = session
+
+    def owner(self, selection="CLIPBOARD"):
+        owner = self.session.connection.get_selection_owner(self.session.atom(selection))
+        return getattr(owner, "id", owner)
+
+    def put(self, data, selection="clipboard", target=None):
+        """Offers data (bytes) on the selection and waits until the server names its new owner."""
+        before = self.owner(selection.upper())
+        command = ["xclip", "-quiet", "-selection", selection]
+        if target:
+            command += ["-target", target]
+        process = self.session.spawn(
+            *command, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL
+        )
+        process.stdin.write(data)
+        process.stdin.close()
+        return wait_until(
+            lambda: (self.owner(selection.upper()) not in (0, before)) and self.owner(selection.upper()),
+            30,
+            f"xclip to own the {selection} selection",
+        )
+
+    def read(self, selection="clipboard"):
+        """The selection's text; empty where the owner does not answer in time."""
+        try:
+            result = subprocess.run(
+                ["xclip", "-o", "-selection", selection],
+                env=self.session.env(),
+                capture_output=True,
+                timeout=5,
+            )
+        except subprocess.TimeoutExpired:
+            return ""
+        return result.stdout.decode("utf-8", "replace")
+
+    def after(self, action):
+        """What the program puts on the clipboard in answer to action()."""
+        ours = self.put(b"")
+        action()
+        wait_until(lambda: self.owner() not in (0, ours), 30, "the program to take the clipboard")
+        return wait_until(self.read, 30, "the clipboard's text")
