@@ -30,10 +30,14 @@ public:
 protected:
     void ApplyDesign();
 
+    bool event(QEvent* event) override;
+    void childEvent(QChildEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     QPushButton* defaultButton_ = nullptr;
     bool shown_ = false;
+    bool designRead_ = false;
 };
