@@ -69,8 +69,7 @@ void ApplyColors(QWidget& widget, bool darkFace)
 
     QPalette palette = widget.palette();
     if (hasColor) {
-        const QColor background =
-            DesignColor(widget, "Color", widget.property("Color").toString());
+        const QColor background = DesignColor(widget, "Color", widget.property("Color").toString());
         palette.setColor(QPalette::Window, background);
         palette.setColor(QPalette::Button, background);
     }
