@@ -1,10 +1,14 @@
 #include "TForm.h"
 
 #include <QAccessibleWidget>
+#include <QChildEvent>
+#include <QCoreApplication>
+#include <QDynamicPropertyChangeEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QVariant>
@@ -26,9 +30,8 @@ QAccessibleInterface* FormAccessible(const QString&, QObject* object)
     return nullptr;
 }
 
-QColor DesignColor(const QWidget& widget, const char* property)
+QColor DesignColor(const QWidget& widget, const char* property, const QString& name)
 {
-    const QString name = widget.property(property).toString();
     const QColor color = ColorByName(name);
     if (!color.isValid())
         throw EReadError(widget.objectName().toStdString(), property,
@@ -42,30 +45,42 @@ QColor DesignColor(const QWidget& widget, const char* property)
 // highlight) and small text, whose thin strokes never reach their full colour.
 constexpr double kReadable = 7.0;
 
-void ApplyFontAndColors(QWidget& widget, bool darkFace)
+// Each design property is read once: a read looks the name up through every
+// property of the widget's classes first.
+bool HasDesign(const QObject& object, const char* property)
 {
-    if (const QVariant height = widget.property("FontHeight"); height.isValid()) {
-        QFont font = widget.font();
-        font.setPixelSize(height.toInt());
-        widget.setFont(font);
-    }
-    const bool hasFontColor = widget.property("FontColor").isValid();
-    const bool hasColor = widget.property("Color").isValid();
+    return object.dynamicPropertyNames().contains(property);
+}
+
+void ApplyFontHeight(QWidget& widget)
+{
+    if (!HasDesign(widget, "FontHeight")) return;
+    QFont font = widget.font();
+    font.setPixelSize(widget.property("FontHeight").toInt());
+    widget.setFont(font);
+}
+
+void ApplyColors(QWidget& widget, bool darkFace)
+{
+    const QList<QByteArray> design = widget.dynamicPropertyNames();
+    const bool hasFontColor = design.contains("FontColor");
+    const bool hasColor = design.contains("Color");
     if (!hasFontColor && !hasColor) return;  // the parent's colours carry over
 
     QPalette palette = widget.palette();
     if (hasColor) {
-        const QColor background = DesignColor(widget, "Color");
+        const QColor background = DesignColor(widget, "Color", widget.property("Color").toString());
         palette.setColor(QPalette::Window, background);
         palette.setColor(QPalette::Button, background);
     }
     if (hasFontColor) {
-        const QColor text = DesignColor(widget, "FontColor");
+        const QString name = widget.property("FontColor").toString();
+        const QColor text = DesignColor(widget, "FontColor", name);
         // A colour the design fixes was chosen for a light face; on a dark one
         // it takes a lighter shade of its hue that stays readable on what is
         // behind each kind of text. A button's face is tinted towards the
         // highlight where it is the default one.
-        const bool shade = darkFace && IsFixedColor(widget.property("FontColor").toString());
+        const bool shade = darkFace && IsFixedColor(name);
         const auto readable = [&](QPalette::ColorRole behind) {
             return LighterShade(text, palette.color(behind), kReadable);
         };
@@ -77,6 +92,23 @@ void ApplyFontAndColors(QWidget& widget, bool darkFace)
                                : text);
     }
     widget.setPalette(palette);
+}
+
+bool IsFontHeightChange(const QEvent& event)
+{
+    return event.type() == QEvent::DynamicPropertyChange &&
+           static_cast<const QDynamicPropertyChangeEvent&>(event).propertyName() == "FontHeight";
+}
+
+// One style for the controls of every form, and so one Fusion under them.
+FormStyle& SharedFormStyle()
+{
+    static QPointer<FormStyle> style;
+    if (!style) {
+        style = new FormStyle;
+        style->setParent(QCoreApplication::instance());
+    }
+    return *style;
 }
 
 }  // namespace
@@ -96,7 +128,7 @@ void TForm::ApplyDesign()
     // A place that lies on no monitor (one set lower than the others leaves
     // such a gap) becomes the same offset into the primary monitor's free area,
     // so that the window is never born where nobody can see it.
-    if (property("Left").isValid()) {
+    if (HasDesign(*this, "Left")) {
         QPoint place(property("Left").toInt(), property("Top").toInt());
         if (!QGuiApplication::screenAt(place))
             if (const QScreen* primary = QGuiApplication::primaryScreen())
@@ -106,17 +138,46 @@ void TForm::ApplyDesign()
 
     // The face as the window opens: the palette the desktop gives.
     const bool darkFace = IsDarkFace(palette());
-    auto* style = new FormStyle;
-    style->setParent(this);
-    ApplyFontAndColors(*this, darkFace);
+    FormStyle& style = SharedFormStyle();
+    designRead_ = true;
+    ApplyColors(*this, darkFace);
     for (QWidget* control : findChildren<QWidget*>()) {
-        control->setStyle(style);
-        ApplyFontAndColors(*control, darkFace);
+        // A control of the form's own took its height as the design set it.
+        if (control->parent() == this)
+            control->removeEventFilter(this);
+        else
+            ApplyFontHeight(*control);
+        control->setStyle(&style);
+        ApplyColors(*control, darkFace);
         if (auto* label = qobject_cast<TLabel*>(control)) label->adjustSize();
         if (auto* button = qobject_cast<TButton*>(control)) button->BindOnClick(this);
         if (auto* button = qobject_cast<QPushButton*>(control); button && button->isDefault())
             defaultButton_ = button;
     }
+}
+
+// The character height is applied as soon as the design sets it, before the
+// design's texts: text laid out in one face and then another costs twice.
+bool TForm::event(QEvent* event)
+{
+    if (!designRead_ && IsFontHeightChange(*event)) ApplyFontHeight(*this);
+    return QWidget::event(event);
+}
+
+void TForm::childEvent(QChildEvent* event)
+{
+    QWidget::childEvent(event);
+    if (designRead_ || event->type() != QEvent::ChildAdded || !event->child()->isWidgetType())
+        return;
+    event->child()->installEventFilter(this);
+    ApplyFontHeight(*static_cast<QWidget*>(event->child()));  // one given before it came
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!designRead_ && IsFontHeightChange(*event) && watched->isWidgetType())
+        ApplyFontHeight(*static_cast<QWidget*>(watched));
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm::keyPressEvent(QKeyEvent* event)

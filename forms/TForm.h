@@ -5,7 +5,10 @@
 class QPushButton;
 
 // A window created from a Designer file. After setupUi() the subclass calls
-// ApplyDesign(), which reads the properties the design gives beyond Qt's own:
+// ApplyDesign(), which reads the properties the design gives beyond Qt's own
+// (a control's FontHeight, on the form and on the controls of its own, is
+// applied as the design sets it, to the font the control has then, so that
+// no text is laid out in a face about to be dropped):
 //
 //   on the form    Left, Top      screen position of the window's frame
 //   on any widget  FontHeight     character height in pixels
@@ -30,10 +33,14 @@ public:
 protected:
     void ApplyDesign();
 
+    bool event(QEvent* event) override;
+    void childEvent(QChildEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     QPushButton* defaultButton_ = nullptr;
     bool shown_ = false;
+    bool designRead_ = false;
 };

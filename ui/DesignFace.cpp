@@ -31,7 +31,12 @@ void RegisterDesignFace()
         // Where the face is installed its stand-ins stay out of its way: a
         // substitute behind it makes the font matcher sort every fallback
         // face when the first text is laid out.
-        if (QFontDatabase::hasFamily(face)) return true;
+        // The plain list answers first: hasFamily asks fontconfig to resolve
+        // the name as an alias, which costs as much as loading a face. Where
+        // the face is not listed under its own name, that answer counts.
+        if (QFontDatabase::families().contains(face, Qt::CaseInsensitive) ||
+            QFontDatabase::hasFamily(face))
+            return true;
         QFont::insertSubstitutions(face, Substitutes());
         // The face the design resolves to, as the window draws it; Qt names a
         // face that more than one foundry makes with its foundry after it
