@@ -22,6 +22,7 @@ SESSION_SILENT = (
     " going on without the screen reader, the input method and the desktop's settings."
 )
 ACCESSIBILITY_SILENT = "Tenkaro-13: the accessibility bus at {} does not answer: going on without the screen reader."
+IGNORED_SCALE = "Tenkaro-13: ignoring QT_SCALE_FACTOR=0: a scale factor is a number above 0 and at most 32."
 
 
 def own_lines(app):
@@ -44,12 +45,14 @@ def result_through_x(app, expected):
     ],
 )
 def test_closed_descriptor_with_a_warning_at_start(program, streams):
-    # Without XDG_RUNTIME_DIR Qt warns on standard error as it starts.
-    app = program(env={"XDG_RUNTIME_DIR": None}, **streams).ready()
+    # Warnings on standard error as the program starts: Qt 6.4's for the
+    # missing XDG_RUNTIME_DIR (6.8 stays silent there), and the program's own
+    # for the scale factor, on either.
+    app = program(env={"XDG_RUNTIME_DIR": None, "QT_SCALE_FACTOR": "0"}, **streams).ready()
     result_after_enter(app, "22.47")
     assert app.close() == 0
     if streams.get("stderr") != "closed":
-        assert any("XDG_RUNTIME_DIR" in line for line in app.stderr_lines()), "Qt warned"
+        assert IGNORED_SCALE in app.stderr_lines(), "the warning was written"
 
 
 @pytest.fixture
