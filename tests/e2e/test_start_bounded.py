@@ -144,7 +144,7 @@ def test_bus_that_does_not_answer_delays_the_window_a_bounded_time(
     shown_after = time.monotonic() - started
     app.ready()
     result_through_x(app, "22.47")
-    assert app.close() == 0, f"shown after {shown_after:.2f} s"
+    assert app.close() == 0, f"shown after {shown_after:.2f} s; it said {app.stderr_lines()}"
     assert own_lines(app) == ([sentence] if sentence else [])
 
 
