@@ -12,10 +12,11 @@ import fakebus
 from test_hostile import result_after_enter
 from waiting import wait_until
 
-# From the start to a viewable window; under the sanitizers the program starts
-# several times slower.
+# From the start to a viewable window. The probe gives each bus 300 ms; a hang
+# would be Qt's 25 s D-Bus timeout or more. Under the sanitizers, on a loaded
+# machine, the gtk3 platform theme alone has taken 4 s.
 RELEASE_BOUND = 2
-SANITIZED_BOUND = 6
+SANITIZED_BOUND = 10
 
 SESSION_SILENT = (
     "Tenkaro-13: the session bus at {} does not answer:"
