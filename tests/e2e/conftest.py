@@ -27,6 +27,15 @@ def pytest_addoption(parser):
     parser.addoption(
         "--artifacts", default=os.environ.get("TENKARO13_ARTIFACTS"), help="the folder screenshots and logs go to"
     )
+    parser.addoption(
+        "--build-type", default="Release", help="the program's CMAKE_BUILD_TYPE: the sanitized Debug build starts slower"
+    )
+
+
+@pytest.fixture(scope="session")
+def release_build(pytestconfig):
+    """Whether the program is a Release build (the ci preset), not the sanitized one."""
+    return pytestconfig.getoption("--build-type") == "Release"
 
 
 @pytest.fixture(scope="session")

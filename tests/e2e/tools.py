@@ -23,6 +23,8 @@ PACKAGES = {
     "wtype": "wtype",
     "setpriv": "util-linux",
     "dbus-daemon": "dbus-daemon",
+    "dbus-send": "dbus-bin",
+    "xrdb": "x11-xserver-utils",
 }
 
 XORG_DUMMY_DRIVER = "/usr/lib/xorg/modules/drivers/dummy_drv.so"
