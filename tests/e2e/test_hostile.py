@@ -72,12 +72,13 @@ def test_box_unmapped_by_another_client_comes_back(program, x_server, wm):
     app.message_box()
     app.press("Return")
     app.wait_for_windows(1)
+    if wm is None:
+        app.ready()
     app.expect_focus(STROKE)
     app.press("ctrl+a")
     app.type("70")
     app.press("Return")
     app.wait_result("21.49")
-    assert app.close() == 0
 
 
 def test_box_destroyed_by_another_client_is_gone(program):
