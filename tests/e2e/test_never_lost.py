@@ -2,8 +2,8 @@
 replaced or killed under an open box, a box minimised, the main window
 unmapped or destroyed by another client."""
 
+import os
 import signal
-import subprocess
 
 import pytest
 from Xlib import X, Xatom
@@ -18,6 +18,7 @@ DESTROYED = "Tenkaro-13: the window was destroyed by another program."
 # Qt's word on a run without XDG_RUNTIME_DIR, which the test's environment leaves unset.
 RUNTIME_DIR_NOTICE = "QStandardPaths: XDG_RUNTIME_DIR not set"
 REPLACEMENTS = 12
+HANDOVER_WITHIN = 5  # seconds for openbox to leave on its replacement's word
 FRAMED_WITHIN = 10  # seconds for a new window manager to frame the box again
 
 
@@ -29,8 +30,16 @@ def supporting_check(session):
 def replace_openbox(session):
     """openbox --replace, as a user switching window managers runs it; waits for the handover."""
     old, old_check = session.wm, supporting_check(session)
-    new = session.spawn("openbox", "--replace", "--sm-disable", stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    wait_until(lambda: old.poll() is not None, 30, "the old openbox to hand over and leave")
+    with open(os.path.join(session.work_dir, "openbox.log"), "ab") as log:
+        new = session.spawn("openbox", "--replace", "--sm-disable", stdout=log, stderr=log)
+    try:
+        wait_until(lambda: old.poll() is not None, HANDOVER_WITHIN, "the old openbox to hand over and leave")
+    except AssertionError:
+        # openbox now and then misses its replacement's SelectionClear (about
+        # one handover in ten on Xvfb, with no program running at all): ended
+        # by a kill then, still a handover the box must outlive.
+        old.kill()
+        old.wait(30)
 
     def managing():
         if new.poll() is not None:
