@@ -100,6 +100,7 @@ Section "Monitor"
     HorizSync 5.0-1000.0
     VertRefresh 5.0-200.0
     Modeline "1280x1024" 108.00 1280 1328 1440 1688 1024 1025 1028 1066 +hsync +vsync
+    Modeline "320x240" 25.20 320 344 400 1000 240 243 247 420 -hsync +vsync
 EndSection
 Section "Screen"
     Identifier "screen"
@@ -108,7 +109,7 @@ Section "Screen"
     DefaultDepth 24
     SubSection "Display"
         Depth 24
-        Modes "1280x1024"
+        Modes "1280x1024" "320x240"
     EndSubSection
 EndSection
 """
@@ -116,7 +117,7 @@ EndSection
 
 @pytest.fixture
 def xorg_dummy(tmp_path):
-    """A factory: xorg_dummy(wm="openbox") -> XSession on Xorg's dummy driver, one 1280×1024 screen (RandR can split it)."""
+    """A factory: xorg_dummy(wm="openbox") -> XSession on Xorg's dummy driver, one 1280×1024 screen (RandR can split it, or set it to 320×240)."""
     sessions = []
 
     def start(wm="openbox"):

@@ -1,6 +1,6 @@
 """The program on a hostile desktop: pastes of any size, message boxes that
-another client takes away, work areas no box fits in. Each ends in the
-program working on, never in a crash, a hang or a wrong number."""
+another client takes away. Each ends in the program working on, never in a
+crash, a hang or a wrong number."""
 
 import time
 
@@ -21,41 +21,71 @@ def result_after_enter(app, expected):
 
 def test_pastes_of_any_size(program):
     app = program().ready()
-    # Beyond a million characters the paste is refused whole, without a message.
-    app.session.clipboard.put(b"0" * 1_000_001)
+    # Beyond 5,000 characters the paste is refused whole, without a message.
+    app.session.clipboard.put(b"0" * 5_001)
     with app.session.watching_maps() as maps:
         app.press("ctrl+v")  # over loket's selected text
         app.wait(lambda: app.text_of(STROKE) == "65", "loket to keep its number")
         assert maps.no_map_for(NO_BOX_FOR, lambda: len(app.windows()) > 1), "a refused paste brings no message"
     result_after_enter(app, "22.47")
 
-    # Up to a million the box takes: 100,000 leading zeros before 65 compute.
+    # Up to 5,000 the box takes: 4,998 leading zeros before 65 compute.
     paste_into_stroke(app, b"70")
     app.press("Return")
     app.wait_result("21.49")
     app.press("Tab", "Tab", "Tab")
     app.expect_focus(RESULT)
-    paste_into_stroke(app, b"0" * 100_000 + b"65")
+    paste_into_stroke(app, b"0" * 4_998 + b"65")
     result_after_enter(app, "22.47")
     assert app.close() == 0
 
 
-@pytest.mark.parametrize("how", ["unmap", "destroy"])
-def test_box_taken_away_by_another_client(program, how):
-    app = program().ready()
-    session = app.session
-    app.press("Return")  # the defaults, held from here on
+# How soon a window another client unmapped shows again.
+BACK_WITHIN = 0.5
+
+
+def wait_for_a_box(app):
+    """The defaults computed and held, then a bad stroke: the message box."""
+    app.press("Return")
     app.wait_result("22.47")
     app.type("x")  # over loket's selected text
     app.press("Return")
-    box = app.message_box()
-    if how == "unmap":
-        session.unmap(box)
-    else:
-        session.destroy(box)
-    # Today's behaviour: a box that another client unmaps (or destroys) is gone,
-    # and the program ends it as if closed. BEHAVIOUR "unmapped box is gone":
-    # flip the unmap case to "the box comes back" once message boxes return.
+    return app.message_box()
+
+
+def viewable(session, wid):
+    """Whether the window is viewable (mapped, and its frame too)."""
+    return wid in session.viewable_windows()
+
+
+@pytest.mark.parametrize("wm", ["openbox", None], ids=["openbox", "no-wm"])
+def test_box_unmapped_by_another_client_comes_back(program, x_server, wm):
+    app = program(session=x_server(wm=wm)).ready()
+    session = app.session
+    box = wait_for_a_box(app)
+    session.unmap(box)
+    app.wait(lambda: viewable(session, box), "the unmapped box to show again", timeout=BACK_WITHIN)
+    assert len(app.windows()) == 2, "the box back, no other"
+
+    if wm is None:  # nobody gives it the keyboard back
+        session.activate(box)
+    app.message_box()
+    app.press("Return")
+    app.wait_for_windows(1)
+    if wm is None:
+        app.ready()
+    app.expect_focus(STROKE)
+    app.press("ctrl+a")
+    app.type("70")
+    app.press("Return")
+    app.wait_result("21.49")
+
+
+def test_box_destroyed_by_another_client_is_gone(program):
+    app = program().ready()
+    session = app.session
+    session.destroy(wait_for_a_box(app))
+    # The program ends the box as if closed.
     app.wait_for_windows(1)
 
     # The program ends the box once it has seen it go; until then the window
@@ -82,39 +112,5 @@ def test_box_taken_away_by_another_client(program, how):
     # stay inactive for Qt (its frame never ACTIVE, a Tab selecting nothing)
     # although the keys reach it.
     app.press("Tab", "Tab", "Tab")
-    assert app.copy("ctrl+a", "ctrl+c") == "21.49", f"after the {how}ed box, the window computes again"
+    assert app.copy("ctrl+a", "ctrl+c") == "21.49", "after the destroyed box, the window computes again"
     assert app.close() == 0
-
-
-# The shell script this test replaces set its work areas with xprop on an
-# Xvfb that reset (and dropped them) as xprop left: it ran without a work area.
-# With the property really there, today's program shows no box at all.
-NO_BOX_SHOWS = pytest.mark.xfail(
-    strict=True, reason="BEHAVIOUR 'box in a work area no box fits in': today no box shows"
-)
-
-
-@pytest.mark.parametrize(
-    "area",
-    [
-        pytest.param(None, id="none"),
-        pytest.param((0, 0, 0, 0), id="empty", marks=NO_BOX_SHOWS),
-        pytest.param((2000, 0, 100, 100), id="off-screen", marks=NO_BOX_SHOWS),
-    ],
-)
-def test_work_area_no_box_fits_in(program, x_server, area):
-    # Under no window manager, which would set its own.
-    session = x_server(wm=None)
-    if area is not None:
-        session.set_root_cardinals("_NET_WORKAREA", area)
-    app = program(session=session).ready()
-    app.press("Return")  # the defaults
-    app.wait_result("22.47")
-    app.type("x")
-    app.press("Return")
-    box = app.session.geometry(app.message_box(timeout=5 if area else 30))
-    assert box.width >= 200 and box.height >= 60, "the box wide enough to read"
-    assert box.x >= 0 and box.y >= 0 and box.x + box.width <= 1024 and box.y + box.height <= 768, "on the screen"
-    with session.watching_maps() as maps:
-        app.press("Return", "Return", "Return")  # closes the box; the others reach the window
-        assert maps.no_map_for(NO_BOX_FOR, lambda: len(app.windows()) > 2), "no box nests in another"

@@ -14,6 +14,7 @@ FAULT = (
     " átírni vagy fordítva."
 )
 SCREEN_CENTRE = (512, 384)
+ICON_SIZES = [(size, size) for size in (16, 32, 64, 128, 256)]
 
 
 def startup_wm_class():
@@ -28,7 +29,11 @@ def test_window_and_its_answer(program, artifacts, locale, sep):
     assert app.geometry().size == (364, 359), "client area"
     # Docks tie the window to its launcher by this class.
     assert app.session.wm_class(main)[-1] == startup_wm_class()
-    assert (32, 32) in app.session.icon_sizes(main), "the window carries the 32 x 32 icon"
+    # The icon is set after the first frame.
+    app.wait(
+        lambda: set(ICON_SIZES) <= set(app.session.icon_sizes(main)),
+        f"the window's _NET_WM_ICON to carry {ICON_SIZES}",
+    )
     app.screenshot(os.path.join(artifacts, f"window-{locale}.png"), "420x440+40+40")
 
     # Focus starts in loket with its text selected: typing replaces it.
@@ -67,8 +72,8 @@ def test_message_then_held_state(program, artifacts, locale, sep):
     app.wait_result(f"21{sep}49")
     assert app.copy() == f"21{sep}49", "after the message, stroke 70 with the held distance"
 
-    # A million digits pasted in: no number the extended range holds.
-    app.session.clipboard.put(b"9" * 1_000_000)
+    # As many digits as a box takes: no number the extended range holds.
+    app.session.clipboard.put(b"9" * 5_000)
     app.press("Tab", "Tab")  # Button1, then loket with its text selected
     app.expect_focus(STROKE)
     app.press("ctrl+v", "Return")
@@ -77,5 +82,5 @@ def test_message_then_held_state(program, artifacts, locale, sep):
     app.wait_for_windows(1)
     app.press("Tab", "Tab", "Tab")
     app.expect_focus(RESULT)
-    assert app.copy() == f"21{sep}49", "a million digits give the message, then the angle of the held stroke"
+    assert app.copy() == f"21{sep}49", "5,000 digits give the message, then the angle of the held stroke"
     assert app.close() == 0
