@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "Environment.h"
+#include "UsableArea.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ void FitToScreen(QWidget* window, char* const arguments[], const QString& progra
     const QScreen* screen = window->screen();
     if (!screen) return;
     const double ratio = window->devicePixelRatioF();
-    const QRect area = screen->availableGeometry();
+    const QRect area = UsableArea(*screen);
     const QRect frame = window->frameGeometry();
     const QSize extent(std::max(frame.right() + 1 - area.left(), frame.width()),
                        std::max(frame.bottom() + 1 - area.top(), frame.height()));

@@ -11,8 +11,9 @@ class QWidget;
 // (QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS, QT_FONT_DPI, the X resources'
 // Xft.dpi) can make the window larger than its monitor, or put it wholly off
 // it; such a scale is brought down to the largest at which the whole window,
-// at its place, fits the monitor's work area. Scales that fit are never
-// touched: the program changes a scale only to bring an oversize one down.
+// at its place, fits the part of the monitor that windows may take
+// (UsableArea.h). Scales that fit are never touched: the program changes a
+// scale only to bring an oversize one down.
 
 // The room a window manager's frame takes beyond the window, in device pixels.
 inline constexpr QSize kFrameAllowance{8, 32};

@@ -18,6 +18,7 @@
 #include "FormStyle.h"
 #include "TButton.h"
 #include "TLabel.h"
+#include "UsableArea.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ void TForm::ApplyDesign()
         QPoint place(property("Left").toInt(), property("Top").toInt());
         if (!QGuiApplication::screenAt(place))
             if (const QScreen* primary = QGuiApplication::primaryScreen())
-                place += primary->availableGeometry().topLeft();
+                place += UsableArea(*primary).topLeft();
         move(place);
     }
 

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "UsableArea.h"
 #include "WindowWatch.h"
 
 TMessageBox::TMessageBox(QMessageBox::Icon icon, const QString& caption, const QString& text)
@@ -122,16 +123,13 @@ void TMessageBox::Follow(QScreen* screen)
 QRect TMessageBox::Area() const
 {
     const QScreen* screen = screen_ ? screen_.get() : QGuiApplication::primaryScreen();
-    if (!screen) return {};
-    return AreaIsWorkArea() ? screen->availableGeometry() : screen->geometry();
+    return screen ? UsableArea(*screen) : QRect();
 }
 
 bool TMessageBox::AreaIsWorkArea() const
 {
     const QScreen* screen = screen_ ? screen_.get() : QGuiApplication::primaryScreen();
-    if (!screen) return true;
-    const QRect whole = screen->geometry(), work = screen->availableGeometry();
-    return work.width() >= whole.width() / 2 && work.height() >= whole.height() / 2;
+    return !screen || WorkAreaIsUsable(*screen);
 }
 
 void TMessageBox::Refit()

@@ -11,13 +11,6 @@ SCREEN = (1024, 768)
 AREAS = [(0, 0, 0, 0), (2000, 0, 100, 100), (30000, 30000, 5, 5), (0, 0, 5, 5)]
 SHOWS_WITHIN = 0.5  # seconds after Enter
 
-# The start-up's fit to the screen takes such a work area for the screen:
-# the program starts at scale 0.01, its window 4 x 4 pixels, its box 5 x 1.
-STARTS_AT_ONE_HUNDREDTH = pytest.mark.xfail(
-    strict=True, reason="program fault: a work area no window fits in brings the start down to scale 0.01"
-)
-
-
 def work_area(session):
     return tuple(session.prop(session.root.id, "_NET_WORKAREA", Xatom.CARDINAL) or ())
 
@@ -37,7 +30,7 @@ def wholly_on_the_screen(geometry):
     return left >= 0 and top >= 0 and right <= SCREEN[0] and bottom <= SCREEN[1]
 
 
-@pytest.mark.parametrize("when", ["while-it-runs", pytest.param("before-the-start", marks=STARTS_AT_ONE_HUNDREDTH)])
+@pytest.mark.parametrize("when", ["while-it-runs", "before-the-start"])
 @pytest.mark.parametrize("area", AREAS, ids=lambda area: ",".join(map(str, area)))
 @pytest.mark.parametrize("wm", ["openbox", None], ids=["openbox", "no-wm"])
 def test_box_in_a_work_area_no_box_fits_in(program, x_server, wm, area, when):
@@ -45,7 +38,14 @@ def test_box_in_a_work_area_no_box_fits_in(program, x_server, wm, area, when):
     if when == "before-the-start":
         set_work_area(session, area)
     app = program(session=session).ready()
-    if when == "while-it-runs":
+    if when == "before-the-start":
+        # The window opens at its designed scale and size: such a work area
+        # is no reason to bring a scale down.
+        window = app.geometry(app.main_window)
+        assert window.size == (364, 359), f"the window at its designed size: {window}"
+        assert wholly_on_the_screen(window), f"the window wholly on the screen: {window}"
+        assert not [line for line in app.stderr_lines() if "larger than its screen" in line]
+    else:
         set_work_area(session, area)
     app.press("Return")  # the defaults
     app.wait_result("22.47")
