@@ -1,0 +1,197 @@
+"""The window under every style and palette a desktop can give it: each text
+readable against what is behind it, each box's edge seen, and no number cut
+short. The default look is the one of docs/window-hu_HU.png, pixel for pixel."""
+
+import os
+import subprocess
+
+import pytest
+
+import pixels
+from program import STROKE
+from waiting import wait_until
+
+LOCALE = "hu_HU.UTF-8"
+GOLDEN = os.path.join(os.path.dirname(__file__), "..", "..", "docs", "window-hu_HU.png")
+
+# The texts in window coordinates (x, y, width, height).
+TEXTS = {
+    "result": (227, 299, 51, 22),
+    "title": (96, 8, 181, 37),
+    "subtitle": (128, 48, 98, 13),
+    "OK": (28, 236, 137, 33),
+    "label": (24, 88, 117, 24),
+    "plus": (192, 296, 14, 29),
+    "minus": (208, 296, 8, 32),
+}
+RESULT_TEXT = TEXTS["result"]
+STROKE_TEXT = (227, 91, 43, 22)
+# The boxes' left edges: x, the top of each box (height 28), and a column of the window's face outside them.
+BOX_EDGE_X = 224
+BOX_TOPS = {"loket": 88, "hajt": 136, "tav": 184, "szog": 296}
+FACE_X = 221
+
+READABLE = 4.5  # WCAG AA for text
+EDGE_SEEN = 1.99
+
+QT6CT = "[Appearance]\ncolor_scheme_path={colours}\ncustom_palette=true\nstyle={style}\n"
+# Breeze Dark's palette (/usr/share/color-schemes/BreezeDark.colors) in qt6ct's order of colour roles.
+BREEZE_DARK = (
+    "#fffcfcfc, #ff292c30, #ff40464c, #ff363b40, #ff141618, #ff1e2125, #fffcfcfc, #ffffffff, #fffcfcfc,"
+    " #ff141618, #ff202326, #ff0a0b0c, #ff3daee9, #fffcfcfc, #ff1d99f3, #ff9b59b6, #ff1d1f22, #ff000000,"
+    " #ff292c30, #fffcfcfc, #80fcfcfc"
+)
+
+
+def qt_plugins(program_path):
+    """Qt's plugin folder, beside the libQt6Core the program loads."""
+    for line in subprocess.run(["ldd", program_path], capture_output=True, text=True, timeout=30).stdout.splitlines():
+        if "libQt6Core.so" in line and "=>" in line:
+            library = os.path.realpath(line.split("=>")[1].split("(")[0].strip())
+            return os.path.join(os.path.dirname(library), "qt6", "plugins")
+    raise AssertionError(f"ldd names no libQt6Core for {program_path}")
+
+
+def qt6ct(style, colours):
+    return {"platformtheme": "qt6ct", "qt6ct": QT6CT.format(style=style, colours=colours), "dark": True}
+
+
+# id: (plugin the setup needs, its Debian package, the setup).
+SETUPS = {
+    "default": (None, None, {}),
+    "Adwaita": ("styles/adwaita.so", "adwaita-qt6", {"style": "Adwaita"}),
+    "Adwaita-Dark": ("styles/adwaita.so", "adwaita-qt6", {"style": "Adwaita-Dark", "dark": True}),
+    "HighContrast": ("styles/adwaita.so", "adwaita-qt6", {"style": "HighContrast"}),
+    "HighContrastInverse": ("styles/adwaita.so", "adwaita-qt6", {"style": "HighContrastInverse", "dark": True}),
+    "Windows": (None, None, {"style": "Windows"}),
+    "Breeze": ("styles/breeze6.so", "kde-style-breeze", {"style": "Breeze"}),
+    "gtk3": ("platformthemes/libqgtk3.so", "qt6-gtk-platformtheme", {"platformtheme": "gtk3"}),
+    "gtk3-Adwaita-dark": (
+        "platformthemes/libqgtk3.so",
+        "qt6-gtk-platformtheme",
+        {"platformtheme": "gtk3", "gtk_theme": "Adwaita:dark", "dark": True},
+    ),
+    "qt6ct-Fusion-darker": (
+        "platformthemes/libqt6ct.so",
+        "qt6ct",
+        qt6ct("Fusion", "/usr/share/qt6ct/colors/darker.conf"),
+    ),
+    "qt6ct-Breeze-BreezeDark": ("styles/breeze6.so", "kde-style-breeze", qt6ct("Breeze", "{breeze_dark}")),
+}
+
+
+def environment(setup, folder):
+    """The program's environment for a setup: nothing of the test machine's own looks."""
+    config = folder / "config"
+    config.mkdir(exist_ok=True)
+    env = {
+        "QT_QPA_PLATFORMTHEME": setup.get("platformtheme"),
+        "QT_STYLE_OVERRIDE": setup.get("style"),
+        "GTK_THEME": setup.get("gtk_theme"),
+        "XDG_CONFIG_HOME": str(config),
+    }
+    if setup.get("platformtheme") == "gtk3":
+        # GTK, started by the theme, would put an application of its own for the same process on the
+        # accessibility bus, which the tests would take for the program's.
+        env["NO_AT_BRIDGE"] = "1"
+    if "qt6ct" in setup:
+        colours = folder / "breezedark.conf"
+        roles = "".join(f"{kind}_colors={BREEZE_DARK}\n" for kind in ("active", "inactive", "disabled"))
+        colours.write_text("[ColorScheme]\n" + roles)
+        (config / "qt6ct").mkdir()
+        (config / "qt6ct" / "qt6ct.conf").write_text(setup["qt6ct"].replace("{breeze_dark}", str(colours)))
+    return env
+
+
+def settled_shot(app):
+    """The window once two grabs in a row agree: the program has painted what it shows."""
+    last = [None]
+
+    def settled():
+        shot = pixels.grab(app.session, app.main_window)
+        same = shot == last[0]
+        last[0] = shot
+        return same and shot
+
+    return wait_until(settled, 30, "the window to stay the same between two grabs")
+
+
+class Looks:
+    """What one run shows: the window after Enter, and the stroke box after 145.5 is typed."""
+
+    def __init__(self, after_enter, after_typing):
+        self.after_enter = after_enter
+        self.after_typing = after_typing
+
+    @property
+    def result_columns(self):
+        return pixels.ink_columns(self.after_enter, *RESULT_TEXT)
+
+    @property
+    def typed_columns(self):
+        return pixels.ink_columns(self.after_typing, *STROKE_TEXT)
+
+
+def look(program, folder, artifacts, name, setup, golden=False):
+    folder.mkdir(exist_ok=True)
+    app = program(locale=LOCALE, env=environment(setup, folder)).ready()
+    app.press("Return")
+    app.wait_result("22,47")
+    if golden:
+        expect_golden(app, os.path.join(artifacts, f"looks-{name}-unlike-golden.ppm"))
+    after_enter = settled_shot(app)
+    after_enter.save_ppm(os.path.join(artifacts, f"looks-{name}.ppm"))
+    app.press("ctrl+a")
+    app.type("145.5")
+    app.press("Tab")
+    app.wait(lambda: app.text_of(STROKE) == "145.5", "loket to hold 145.5")
+    after_typing = settled_shot(app)
+    after_typing.save_ppm(os.path.join(artifacts, f"looks-{name}-typed.ppm"))
+    assert app.close() == 0
+    return Looks(after_enter, after_typing)
+
+
+def expect_golden(app, unlike_path):
+    """The client area as in the golden shot of the framed window. Its cursor blinks in
+    loket: the shot holds it shown, so the window matches at least once a blink."""
+    frame = app.geometry()
+    golden = pixels.read_picture(GOLDEN).crop(frame.frame_left, frame.frame_top, frame.width, frame.height)
+    last = [None]
+
+    def matches():
+        last[0] = pixels.grab(app.session, app.main_window)
+        return last[0] == golden
+
+    try:
+        wait_until(matches, 10, "the window to show the golden shot's pixels")
+    except AssertionError:
+        last[0].save_ppm(unlike_path)
+        raise AssertionError(f"{last[0].differing_pixels(golden)} pixels differ from {GOLDEN}: see {unlike_path}") from None
+
+
+@pytest.fixture(scope="module")
+def default_looks():
+    """The default look of this run, measured once by whichever test needs it first."""
+    return {}
+
+
+@pytest.mark.parametrize("name", list(SETUPS))
+def test_looks(program, program_path, tmp_path, artifacts, default_looks, name):
+    plugin, package, setup = SETUPS[name]
+    if plugin and not os.path.exists(os.path.join(qt_plugins(program_path), plugin)):
+        pytest.skip(f"{name} needs {plugin} of Qt, from the Debian package {package}, not on this machine")
+    if "default" not in default_looks:
+        default_looks["default"] = look(program, tmp_path / "default", artifacts, "default", {}, golden=True)
+    shown = default_looks["default"] if name == "default" else look(program, tmp_path / name, artifacts, name, setup)
+    image = shown.after_enter
+
+    texts = {text: round(pixels.ink_contrast(image, *area), 2) for text, area in TEXTS.items()}
+    edges = {box: round(pixels.edge_contrast(image, BOX_EDGE_X, top + 14, FACE_X), 2) for box, top in BOX_TOPS.items()}
+    face = image.pixel(FACE_X, BOX_TOPS["loket"] + 14)
+    print(f"{name}: face {face}, texts {texts}, edges {edges}, result {shown.result_columns}, typed {shown.typed_columns}")
+    assert (pixels.luminance(face) < 0.2) == setup.get("dark", False), f"the setup's {'dark' if setup.get('dark') else 'light'} face: {face}"
+    assert all(ratio >= READABLE for ratio in texts.values()), f"each text at least {READABLE}:1: {texts}"
+    assert all(ratio >= EDGE_SEEN for ratio in edges.values()), f"each box's edge at least {EDGE_SEEN}:1: {edges}"
+    default = default_looks["default"]
+    assert shown.result_columns == default.result_columns, "the result whole, as in the default look"
+    assert shown.typed_columns == default.typed_columns, "145,5 typed in whole, as in the default look"
