@@ -3,11 +3,11 @@ readable against what is behind it, each box's edge seen, and no number cut
 short. The default look is the one of docs/window-hu_HU.png, pixel for pixel."""
 
 import os
-import subprocess
 
 import pytest
 
 import pixels
+import qt
 from program import STROKE
 from waiting import wait_until
 
@@ -41,15 +41,6 @@ BREEZE_DARK = (
     " #ff141618, #ff202326, #ff0a0b0c, #ff3daee9, #fffcfcfc, #ff1d99f3, #ff9b59b6, #ff1d1f22, #ff000000,"
     " #ff292c30, #fffcfcfc, #80fcfcfc"
 )
-
-
-def qt_plugins(program_path):
-    """Qt's plugin folder, beside the libQt6Core the program loads."""
-    for line in subprocess.run(["ldd", program_path], capture_output=True, text=True, timeout=30).stdout.splitlines():
-        if "libQt6Core.so" in line and "=>" in line:
-            library = os.path.realpath(line.split("=>")[1].split("(")[0].strip())
-            return os.path.join(os.path.dirname(library), "qt6", "plugins")
-    raise AssertionError(f"ldd names no libQt6Core for {program_path}")
 
 
 def qt6ct(style, colours):
@@ -178,7 +169,7 @@ def default_looks():
 @pytest.mark.parametrize("name", list(SETUPS))
 def test_looks(program, program_path, tmp_path, artifacts, default_looks, name):
     plugin, package, setup = SETUPS[name]
-    if plugin and not os.path.exists(os.path.join(qt_plugins(program_path), plugin)):
+    if plugin and not os.path.exists(os.path.join(qt.plugins(program_path), plugin)):
         pytest.skip(f"{name} needs {plugin} of Qt, from the Debian package {package}, not on this machine")
     if "default" not in default_looks:
         default_looks["default"] = look(program, tmp_path / "default", artifacts, "default", {}, golden=True)
