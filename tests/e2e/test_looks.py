@@ -13,6 +13,7 @@ from waiting import wait_until
 
 LOCALE = "hu_HU.UTF-8"
 GOLDEN = os.path.join(os.path.dirname(__file__), "..", "..", "docs", "window-hu_HU.png")
+GOLDEN_QT = (6, 4)  # the Qt of Debian 12, which made the golden shot: Qt 6.8 renders the same window otherwise
 
 # The texts in window coordinates (x, y, width, height).
 TEXTS = {
@@ -110,9 +111,10 @@ def settled_shot(app):
 class Looks:
     """What one run shows: the window after Enter, and the stroke box after 145.5 is typed."""
 
-    def __init__(self, after_enter, after_typing):
+    def __init__(self, after_enter, after_typing, unlike_golden):
         self.after_enter = after_enter
         self.after_typing = after_typing
+        self.unlike_golden = unlike_golden  # None, or why the window is not the golden shot
 
     @property
     def result_columns(self):
@@ -128,8 +130,7 @@ def look(program, folder, artifacts, name, setup, golden=False):
     app = program(locale=LOCALE, env=environment(setup, folder)).ready()
     app.press("Return")
     app.wait_result("22,47")
-    if golden:
-        expect_golden(app, os.path.join(artifacts, f"looks-{name}-unlike-golden.ppm"))
+    unlike_golden = unlike_golden_shot(app, os.path.join(artifacts, f"looks-{name}-unlike-golden.ppm")) if golden else None
     after_enter = settled_shot(app)
     after_enter.save_ppm(os.path.join(artifacts, f"looks-{name}.ppm"))
     app.press("ctrl+a")
@@ -139,12 +140,12 @@ def look(program, folder, artifacts, name, setup, golden=False):
     after_typing = settled_shot(app)
     after_typing.save_ppm(os.path.join(artifacts, f"looks-{name}-typed.ppm"))
     assert app.close() == 0
-    return Looks(after_enter, after_typing)
+    return Looks(after_enter, after_typing, unlike_golden)
 
 
-def expect_golden(app, unlike_path):
-    """The client area as in the golden shot of the framed window. Its cursor blinks in
-    loket: the shot holds it shown, so the window matches at least once a blink."""
+def unlike_golden_shot(app, unlike_path):
+    """None once the client area shows the golden shot of the framed window, else how it differs.
+    The cursor blinks in loket and the shot holds it shown: the window matches once a blink."""
     frame = app.geometry()
     golden = pixels.read_picture(GOLDEN).crop(frame.frame_left, frame.frame_top, frame.width, frame.height)
     last = [None]
@@ -155,34 +156,49 @@ def expect_golden(app, unlike_path):
 
     try:
         wait_until(matches, 10, "the window to show the golden shot's pixels")
+        return None
     except AssertionError:
         last[0].save_ppm(unlike_path)
-        raise AssertionError(f"{last[0].differing_pixels(golden)} pixels differ from {GOLDEN}: see {unlike_path}") from None
+        return f"{last[0].differing_pixels(golden)} pixels differ from {GOLDEN}: see {unlike_path}"
 
 
 @pytest.fixture(scope="module")
-def default_looks():
-    """The default look of this run, measured once by whichever test needs it first."""
-    return {}
+def default_look():
+    """The default look of this run, measured once, by whichever test needs it first."""
+    measured = {}
+
+    def get(program, program_path, folder, artifacts):
+        if "default" not in measured:
+            golden = qt.version(program_path)[:2] == GOLDEN_QT
+            measured["default"] = look(program, folder, artifacts, "default", {}, golden)
+        return measured["default"]
+
+    return get
+
+
+def test_default_look_is_the_golden_shot(program, program_path, tmp_path, artifacts, default_look):
+    if qt.version(program_path)[:2] != GOLDEN_QT:
+        pytest.skip(f"the golden shot is of Qt {GOLDEN_QT[0]}.{GOLDEN_QT[1]}'s Fusion; this is {qt.version(program_path)}")
+    shown = default_look(program, program_path, tmp_path, artifacts)
+    assert shown.unlike_golden is None, shown.unlike_golden
 
 
 @pytest.mark.parametrize("name", list(SETUPS))
-def test_looks(program, program_path, tmp_path, artifacts, default_looks, name):
+def test_looks(program, program_path, tmp_path, artifacts, default_look, name):
     plugin, package, setup = SETUPS[name]
     if plugin and not os.path.exists(os.path.join(qt.plugins(program_path), plugin)):
         pytest.skip(f"{name} needs {plugin} of Qt, from the Debian package {package}, not on this machine")
-    if "default" not in default_looks:
-        default_looks["default"] = look(program, tmp_path / "default", artifacts, "default", {}, golden=True)
-    shown = default_looks["default"] if name == "default" else look(program, tmp_path / name, artifacts, name, setup)
+    default = default_look(program, program_path, tmp_path / "default", artifacts)
+    shown = default if name == "default" else look(program, tmp_path / name, artifacts, name, setup)
     image = shown.after_enter
 
     texts = {text: round(pixels.ink_contrast(image, *area), 2) for text, area in TEXTS.items()}
     edges = {box: round(pixels.edge_contrast(image, BOX_EDGE_X, top + 14, FACE_X), 2) for box, top in BOX_TOPS.items()}
     face = image.pixel(FACE_X, BOX_TOPS["loket"] + 14)
     print(f"{name}: face {face}, texts {texts}, edges {edges}, result {shown.result_columns}, typed {shown.typed_columns}")
-    assert (pixels.luminance(face) < 0.2) == setup.get("dark", False), f"the setup's {'dark' if setup.get('dark') else 'light'} face: {face}"
+    dark = setup.get("dark", False)
+    assert (pixels.luminance(face) < 0.2) == dark, f"the setup's {'dark' if dark else 'light'} face: {face}"
     assert all(ratio >= READABLE for ratio in texts.values()), f"each text at least {READABLE}:1: {texts}"
     assert all(ratio >= EDGE_SEEN for ratio in edges.values()), f"each box's edge at least {EDGE_SEEN}:1: {edges}"
-    default = default_looks["default"]
     assert shown.result_columns == default.result_columns, "the result whole, as in the default look"
-    assert shown.typed_columns == default.typed_columns, "145,5 typed in whole, as in the default look"
+    assert shown.typed_columns == default.typed_columns, "145.5 typed in whole, as in the default look"
