@@ -58,9 +58,8 @@ def grab(session, wid):
 def read_picture(path):
     """A picture file (PNG), decoded by ImageMagick."""
     tools.require("identify", "stream")
-    width, height = map(int, subprocess.run(
-        ["identify", "-format", "%w %h", path], check=True, capture_output=True, text=True, timeout=30
-    ).stdout.split())
+    size = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True, text=True, check=True, timeout=9)
+    width, height = map(int, size.stdout.split())
     rgb = subprocess.run(
         ["stream", "-map", "rgb", "-storage-type", "char", path, "-"], check=True, capture_output=True, timeout=30
     ).stdout
@@ -93,7 +92,7 @@ def ink_contrast(image, x, y, width, height):
 
 
 def ink_columns(image, x, y, width, height, threshold=2.0):
-    """The first and last column (window coordinates) holding a pixel over `threshold` to the area's commonest colour."""
+    """The first and last column (window coordinates) with a pixel over `threshold` to the area's commonest colour."""
     pixels = image.area(x, y, width, height)
     ground = commonest(pixels)
     columns = [i for i, _, colour in pixels if contrast(colour, ground) > threshold]

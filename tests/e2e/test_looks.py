@@ -13,7 +13,8 @@ from waiting import wait_until
 
 LOCALE = "hu_HU.UTF-8"
 GOLDEN = os.path.join(os.path.dirname(__file__), "..", "..", "docs", "window-hu_HU.png")
-GOLDEN_QT = (6, 4)  # the Qt of Debian 12, which made the golden shot: Qt 6.8 renders the same window otherwise
+# The golden shot is of Debian 12 (Qt 6.4); Debian 13 antialiases the glyphs otherwise (some 2,000 pixels of text).
+GOLDEN_QT = (6, 4)
 
 # The texts in window coordinates (x, y, width, height).
 TEXTS = {
@@ -130,7 +131,9 @@ def look(program, folder, artifacts, name, setup, golden=False):
     app = program(locale=LOCALE, env=environment(setup, folder)).ready()
     app.press("Return")
     app.wait_result("22,47")
-    unlike_golden = unlike_golden_shot(app, os.path.join(artifacts, f"looks-{name}-unlike-golden.ppm")) if golden else None
+    unlike_golden = None
+    if golden:
+        unlike_golden = unlike_golden_shot(app, os.path.join(artifacts, f"looks-{name}-unlike-golden.ppm"))
     after_enter = settled_shot(app)
     after_enter.save_ppm(os.path.join(artifacts, f"looks-{name}.ppm"))
     app.press("ctrl+a")
@@ -178,7 +181,7 @@ def default_look():
 
 def test_default_look_is_the_golden_shot(program, program_path, tmp_path, artifacts, default_look):
     if qt.version(program_path)[:2] != GOLDEN_QT:
-        pytest.skip(f"the golden shot is of Qt {GOLDEN_QT[0]}.{GOLDEN_QT[1]}'s Fusion; this is {qt.version(program_path)}")
+        pytest.skip(f"the golden shot is of Qt {GOLDEN_QT[0]}.{GOLDEN_QT[1]}; this is {qt.version(program_path)}")
     shown = default_look(program, program_path, tmp_path, artifacts)
     assert shown.unlike_golden is None, shown.unlike_golden
 
@@ -195,7 +198,8 @@ def test_looks(program, program_path, tmp_path, artifacts, default_look, name):
     texts = {text: round(pixels.ink_contrast(image, *area), 2) for text, area in TEXTS.items()}
     edges = {box: round(pixels.edge_contrast(image, BOX_EDGE_X, top + 14, FACE_X), 2) for box, top in BOX_TOPS.items()}
     face = image.pixel(FACE_X, BOX_TOPS["loket"] + 14)
-    print(f"{name}: face {face}, texts {texts}, edges {edges}, result {shown.result_columns}, typed {shown.typed_columns}")
+    columns = (shown.result_columns, shown.typed_columns)
+    print(f"{name}: face {face}, texts {texts}, edges {edges}, ink columns of the result and of 145.5 {columns}")
     dark = setup.get("dark", False)
     assert (pixels.luminance(face) < 0.2) == dark, f"the setup's {'dark' if dark else 'light'} face: {face}"
     assert all(ratio >= READABLE for ratio in texts.values()), f"each text at least {READABLE}:1: {texts}"
