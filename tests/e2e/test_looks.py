@@ -28,6 +28,7 @@ TEXTS = {
 }
 RESULT_TEXT = TEXTS["result"]
 STROKE_TEXT = (227, 91, 43, 22)
+CONROD = "Hajtókar hossz, mm"
 # The boxes' left edges: x, the top of each box (height 28), and a column of the window's face outside them.
 BOX_EDGE_X = 224
 BOX_TOPS = {"loket": 88, "hajt": 136, "tav": 184, "szog": 296}
@@ -96,17 +97,18 @@ def environment(setup, folder):
     return env
 
 
-def settled_shot(app):
-    """The window once two grabs in a row agree: the program has painted what it shows."""
+def settled_shot(app, painted, what):
+    """The window once it shows what is `painted` and two grabs in a row agree: the paint
+    can come after the accessibility bus has told of the change."""
     last = [None]
 
     def settled():
         shot = pixels.grab(app.session, app.main_window)
         same = shot == last[0]
         last[0] = shot
-        return same and shot
+        return same and painted(shot) and shot
 
-    return wait_until(settled, 30, "the window to stay the same between two grabs")
+    return wait_until(settled, 30, f"the window to show {what}, the same in two grabs")
 
 
 class Looks:
@@ -134,13 +136,15 @@ def look(program, folder, artifacts, name, setup, golden=False):
     unlike_golden = None
     if golden:
         unlike_golden = unlike_golden_shot(app, os.path.join(artifacts, f"looks-{name}-unlike-golden.ppm"))
-    after_enter = settled_shot(app)
+    after_enter = settled_shot(app, lambda shot: pixels.ink_columns(shot, *RESULT_TEXT), "the result")
     after_enter.save_ppm(os.path.join(artifacts, f"looks-{name}.ppm"))
     app.press("ctrl+a")
     app.type("145.5")
     app.press("Tab")
     app.wait(lambda: app.text_of(STROKE) == "145.5", "loket to hold 145.5")
-    after_typing = settled_shot(app)
+    app.expect_focus(CONROD)
+    before = after_enter.crop(*STROKE_TEXT)
+    after_typing = settled_shot(app, lambda shot: shot.crop(*STROKE_TEXT) != before, "145.5 in loket")
     after_typing.save_ppm(os.path.join(artifacts, f"looks-{name}-typed.ppm"))
     assert app.close() == 0
     return Looks(after_enter, after_typing, unlike_golden)
