@@ -13,6 +13,8 @@ PACKAGES = {
     "xdotool": "xdotool",
     "xclip": "xclip",
     "import": "imagemagick",
+    "identify": "imagemagick",
+    "stream": "imagemagick",
     "setxkbmap": "x11-xkb-utils",
     "xrandr": "x11-xserver-utils",
     "xhost": "x11-xserver-utils",

@@ -1,0 +1,116 @@
+"""What a screen reader hears: the angle announced once OK has written it,
+the keyboard left where it was, a message box read before the angle, and
+nothing announced for a failure report. Heard as a screen reader hears it,
+through AT-SPI events on the test's accessibility bus.
+
+Qt 6.8 announces with an announcement event from the result box; Qt 6.4 has
+none, and the program shows a notification object named with the text."""
+
+import pytest
+
+import accessibility as a11y
+import qt
+from program import RESULT, STROKE
+from waiting import wait_until
+
+ANNOUNCEMENT = "object:announcement"
+SHOWING = "object:state-changed:showing"
+BOXES = [("Lökethossz, mm", "mm"), ("Hajtókar hossz, mm", "mm"), ("Dugattyú a FHP-tól, mm", "mm"), (RESULT, "fok")]
+DISTANCE = BOXES[2][0]
+HEARD_WITHIN = 30  # seconds, generous for the sanitizers
+
+
+class Listener:
+    """The announcements the bus carries, in the order they arrive: (kind, source's name, text)."""
+
+    def __init__(self, announcement_event):
+        self.announcement_event = announcement_event
+        self.heard = []
+        a11y.pyatspi().Registry.registerEventListener(self._on_event, ANNOUNCEMENT, SHOWING)
+
+    def _on_event(self, event):
+        try:
+            if event.type == ANNOUNCEMENT:
+                self.heard.append((ANNOUNCEMENT, event.source.name, str(event.any_data)))
+            elif event.type == SHOWING and event.detail1 == 1 and event.source.getRoleName() == "notification":
+                self.heard.append((SHOWING, event.source.name, event.source.name))
+        except Exception as failure:  # an object gone before it is read is heard all the same
+            self.heard.append((event.type, None, repr(failure)))
+
+    def texts(self):
+        a11y._dispatch()
+        return [text for _, _, text in self.heard]
+
+    def expect(self, texts, what):
+        """Waits until the announcements so far are `texts`, each the kind this Qt makes."""
+        wait_until(lambda: len(self.texts()) >= len(texts), HEARD_WITHIN, what)
+        assert self.texts() == texts, what
+        for kind, source, text in self.heard:
+            assert kind == self.announcement_event
+            assert source == (RESULT if kind == ANNOUNCEMENT else text), "the announcement's source"
+
+    def close(self):
+        a11y.pyatspi().Registry.deregisterEventListener(self._on_event, ANNOUNCEMENT, SHOWING)
+
+
+@pytest.fixture
+def listener(program_path, accessibility_bus):
+    """A screen reader's ears, open before the program starts: the program learns of them at start."""
+    heard = Listener(ANNOUNCEMENT if qt.version(program_path) >= (6, 8, 0) else SHOWING)
+    yield heard
+    heard.close()
+
+
+def descriptions(app):
+    return [(name, app.field(name).description) for name, _ in BOXES]
+
+
+@pytest.mark.parametrize(
+    "locale,tabs,focus,heard",
+    [("C.UTF-8", 0, STROKE, "± 22.47 fok"), ("hu_HU.UTF-8", 2, DISTANCE, "± 22,47 fok")],
+    ids=["C-from-loket", "hu_HU-from-tav"],
+)
+def test_enter_announces_the_angle(program, listener, locale, tabs, focus, heard):
+    app = program(locale=locale).ready()
+    assert descriptions(app) == BOXES, "each box named, its unit its description"
+    if tabs:
+        app.press(*["Tab"] * tabs)
+    app.expect_focus(focus)
+    app.press("Return")
+    listener.expect([heard], "the angle announced")
+    assert app.result_text() == heard.split()[1]
+    assert app.focused_name() == focus, "the keyboard stays in the box it was in"
+    assert app.close() == 0
+
+
+def test_message_box_is_read_before_the_angle(program, listener):
+    app = program().ready()
+    app.press("Return")
+    listener.expect(["± 22.47 fok"], "the defaults' angle announced")
+    app.type("x")  # over loket's selected text
+    app.press("Return")
+    app.message_box()  # active on the bus: what came before it from the program has arrived
+    assert listener.texts() == ["± 22.47 fok"], "nothing announced while the message box is up"
+    app.press("Return")
+    app.wait_for_windows(1)
+    listener.expect(["± 22.47 fok", "± 22.47 fok"], "once the box is closed, the held stroke's angle announced")
+    assert app.close() == 0
+
+
+def test_failure_report_announces_nothing(program, listener):
+    app = program().ready()
+    app.press("Tab", "Tab")
+    app.expect_focus(DISTANCE)
+    app.type("70")  # beyond the stroke: no angle
+    app.press("Return")
+    app.message_box()
+    assert "Invalid floating point operation." in app.copy(), "the failure reported"
+    app.press("Return")
+    app.wait_for_windows(1)
+    # The next announcement comes after any the failure made, on the same connection.
+    app.expect_focus(DISTANCE)
+    app.press("ctrl+a")
+    app.type("3")
+    app.press("Return")
+    listener.expect(["± 22.47 fok"], "only the angle after the failure announced")
+    assert app.close() == 0
