@@ -11,7 +11,7 @@ import os
 import subprocess
 import time
 
-from Xlib import X, Xatom, display, error
+from Xlib import X, XK, Xatom, display, error
 from Xlib.protocol import event as xevent
 
 import tools
@@ -110,6 +110,7 @@ class XSession:
 
     def start_openbox(self):
         tools.require("openbox")
+        self.prime_keyboard()
         log = open(os.path.join(self.work_dir, "openbox.log"), "ab")
         self.wm = self.spawn("openbox", "--sm-disable", stdout=log, stderr=log)
         log.close()
@@ -122,6 +123,44 @@ class XSession:
             return redirected and self.root.get_full_property(check, Xatom.WINDOW) is not None
 
         wait_until(managing, 30, "openbox to manage the screen")
+
+    def prime_keyboard(self):
+        """Sends one harmless key (Shift) through XTEST, before any window manager runs.
+
+        The first XTEST key on a server switches the core keyboard over to the XTEST
+        device, and the switch tells every client the keyboard mapping changed. openbox
+        answers that by dropping and grabbing its key bindings anew: a binding key pressed
+        in that gap (say the F4 of Alt+F4, when it is a test's first key) goes to the
+        focused window instead. Switched here, no later key starts such a gap. xdotool
+        exits only after its XCloseDisplay has synced, so the switch is done on return."""
+        self.xdotool("key", "shift")
+
+    def wm_caught_up(self, timeout=30):
+        """Waits until the window manager has handled every event it had before now.
+
+        It answers _NET_REQUEST_FRAME_EXTENTS for a window of ours in the order of its
+        events; its answer means it has taken in what came before (a mapping change, say)."""
+        watcher = display.Display(self.name)
+        try:
+            probe = watcher.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent, event_mask=X.PropertyChangeMask)
+            extents = watcher.intern_atom("_NET_FRAME_EXTENTS")
+            request = xevent.ClientMessage(
+                window=probe, client_type=watcher.intern_atom("_NET_REQUEST_FRAME_EXTENTS"), data=(32, [0, 0, 0, 0, 0])
+            )
+            watcher.screen().root.send_event(request, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+            watcher.sync()
+            deadline = time.monotonic() + timeout
+            while True:
+                while watcher.pending_events():
+                    event = watcher.next_event()
+                    if event.type == X.PropertyNotify and event.atom == extents:
+                        return
+                if not wait_for_readable(watcher.fileno(), deadline):
+                    raise AssertionError(f"waited {timeout} s in vain for the window manager to answer")
+                watcher.pending_events()
+        finally:
+            with contextlib.suppress(Exception):
+                watcher.close()
 
     def stop(self):
         for process in reversed(self._children):
@@ -278,6 +317,15 @@ class XSession:
             command += ["-crop", crop]
         self.run(*command, path)
 
+    @contextlib.contextmanager
+    def watching_keys(self, wid):
+        """A watch on the key presses the window itself receives (a grabbed key never comes)."""
+        watcher = KeyWatcher(self.name, wid)
+        try:
+            yield watcher
+        finally:
+            watcher.close()
+
     # --- maps: what a negative check waits on
     @contextlib.contextmanager
     def watching_maps(self):
@@ -321,6 +369,35 @@ class MapWatcher:
             if matters():
                 return False
         return True
+
+    def close(self):
+        with contextlib.suppress(Exception):
+            self.connection.close()
+
+
+class KeyWatcher:
+    """Key presses delivered to one window, read on a connection of its own.
+
+    Every client may select key events on a window; a key that another client has
+    grabbed (openbox's Alt+F4) is reported to that client alone."""
+
+    def __init__(self, name, wid):
+        self.connection = display.Display(name)
+        self.connection.create_resource_object("window", wid).change_attributes(event_mask=X.KeyPressMask)
+        self.connection.sync()
+
+    def received(self, keysym_name):
+        """Whether the window has received a press of the key since the last call.
+
+        Call it once the keys were sent (xdotool has returned): the round trip of sync()
+        then brings every event the server made before it."""
+        keycode = self.connection.keysym_to_keycode(XK.string_to_keysym(keysym_name))
+        self.connection.sync()
+        seen = False
+        while self.connection.pending_events():
+            event = self.connection.next_event()
+            seen = seen or (event.type == X.KeyPress and event.detail == keycode)
+        return seen
 
     def close(self):
         with contextlib.suppress(Exception):
