@@ -25,6 +25,7 @@ class Program:
         self._main_window = None
         self._accessible = None
         self._fields = {}
+        self._close_note = ""
         log = open(log_path, "wb")
         closed = []
         streams = {}
@@ -204,7 +205,8 @@ class Program:
             focus = main is not None and self.session.has_input_focus(main)
             raise AssertionError(
                 f"the program still runs after {timeout} s, with {shown} window(s) shown,"
-                f" the keyboard {'in' if focus else 'not in'} the main window; it said {self.stderr_lines()}"
+                f" the keyboard {'in' if focus else 'not in'} the main window{self._close_note};"
+                f" it said {self.stderr_lines()}"
             ) from None
 
     def close(self):
@@ -227,6 +229,7 @@ class Program:
                     raise AssertionError(f"Alt+F4 reached the window itself {missed} times, never the window manager")
                 self.session.wm_caught_up()
                 self.press("alt+F4")
+        self._close_note = "; Alt+F4 went to the window manager" + (f" at try {missed + 1}" if missed else "")
         return self.exit_code()
 
     def stderr_lines(self):
