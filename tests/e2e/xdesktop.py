@@ -51,32 +51,69 @@ class Geometry:
         return (cx - point[0]) ** 2 + (cy - point[1]) ** 2 <= pixels**2
 
 
+# Display numbers for the tests' own servers: above those that sway's Xwayland
+# can take (wlroots looks at :0 to :32 alone, and finds none free where many
+# servers run at once), spread by process so that parallel runs seldom meet.
+FIRST_DISPLAY = 100
+DISPLAY_SPREAD = 800
+DISPLAY_TRIES = 50
+
+
 def start_display_server(command, log_path, timeout=30):
-    """Starts an X server that writes its display number to -displayfd; returns (process, ":N")."""
+    """Starts an X server on a free display of 100 and up; returns (process, ":N").
+
+    The server writes its number to -displayfd once it takes connections; one
+    whose display another server holds ends at once, and the next number is tried."""
+    first = FIRST_DISPLAY + (os.getpid() * 37) % DISPLAY_SPREAD
+    for number in range(first, first + DISPLAY_TRIES):
+        started = _start_on_display(command, number, log_path, timeout)
+        if started:
+            return started
+    raise AssertionError(f"{command[0]} found no free display from :{first} to :{number}; see {log_path}")
+
+
+def _start_on_display(command, number, log_path, timeout):
+    """(process, ":N") once the server runs on display N; None where it ended at start-up."""
     read_end, write_end = os.pipe()
     with open(log_path, "ab") as log:
         process = subprocess.Popen(
-            [command[0], "-displayfd", str(write_end), *command[1:]],
+            [command[0], f":{number}", "-displayfd", str(write_end), *command[1:]],
             pass_fds=(write_end,),
             stdout=log,
             stderr=log,
             stdin=subprocess.DEVNULL,
         )
     os.close(write_end)
-    number = b""
+    told = b""
     deadline = time.monotonic() + timeout
     try:
-        while not number.endswith(b"\n"):
+        while not told.endswith(b"\n"):
             if not wait_for_readable(read_end, deadline):
                 process.kill()
-                raise AssertionError(f"{command[0]} gave no display number in {timeout} s")
+                process.wait()
+                raise AssertionError(f"{command[0]} gave no display number in {timeout} s; see {log_path}")
             chunk = os.read(read_end, 16)
-            if not chunk:
-                raise AssertionError(f"{command[0]} ended at start-up; see {log_path}")
-            number += chunk
+            if not chunk:  # the display is taken, or the server cannot start at all
+                process.wait()
+                return None
+            told += chunk
     finally:
         os.close(read_end)
-    return process, ":" + number.decode().strip()
+    return process, ":" + told.decode().strip()
+
+
+def end_server(process, timeout=30):
+    """Ends an X server by SIGTERM, so that it removes its socket and lock file.
+
+    A killed one leaves /tmp/.X11-unix/XN behind, owned by root: another user's
+    server (sway's Xwayland, run as nobody) can then never take that display."""
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            process.kill()
+    process.wait()
 
 
 class XSession:
@@ -170,9 +207,8 @@ class XSession:
         self._children.clear()
         with contextlib.suppress(Exception):
             self.connection.close()
-        if self.server is not None and self.server.poll() is None:
-            self.server.kill()
-            self.server.wait()
+        if self.server is not None:
+            end_server(self.server)
 
     # --- reading the screen
     def atom(self, name):
