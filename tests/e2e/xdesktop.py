@@ -57,6 +57,7 @@ class Geometry:
 FIRST_DISPLAY = 100
 DISPLAY_SPREAD = 800
 DISPLAY_TRIES = 50
+RESEND_INTERVAL = 0.5  # seconds between requests to a window manager that may have dropped one
 
 
 def start_display_server(command, log_path, timeout=30):
@@ -160,6 +161,9 @@ class XSession:
             return redirected and self.root.get_full_property(check, Xatom.WINDOW) is not None
 
         wait_until(managing, 30, "openbox to manage the screen")
+        # openbox drops the events that come before its event loop runs, a
+        # program's MapRequest too: the program starts once openbox answers.
+        self.wm_caught_up()
 
     def prime_keyboard(self):
         """Sends one harmless key (Shift) through XTEST, before any window manager runs.
@@ -176,25 +180,28 @@ class XSession:
         """Waits until the window manager has handled every event it had before now.
 
         It answers _NET_REQUEST_FRAME_EXTENTS for a window of ours in the order of its
-        events; its answer means it has taken in what came before (a mapping change, say)."""
+        events, so its answer means it has taken in what came before (a mapping change,
+        say). openbox drops what comes while it starts up: the request goes again each
+        half second until the answer comes."""
         watcher = display.Display(self.name)
         try:
-            probe = watcher.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent, event_mask=X.PropertyChangeMask)
+            root = watcher.screen().root
+            probe = root.create_window(0, 0, 1, 1, 0, X.CopyFromParent, event_mask=X.PropertyChangeMask)
             extents = watcher.intern_atom("_NET_FRAME_EXTENTS")
             request = xevent.ClientMessage(
                 window=probe, client_type=watcher.intern_atom("_NET_REQUEST_FRAME_EXTENTS"), data=(32, [0, 0, 0, 0, 0])
             )
-            watcher.screen().root.send_event(request, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
-            watcher.sync()
             deadline = time.monotonic() + timeout
-            while True:
-                while watcher.pending_events():
-                    event = watcher.next_event()
-                    if event.type == X.PropertyNotify and event.atom == extents:
-                        return
-                if not wait_for_readable(watcher.fileno(), deadline):
-                    raise AssertionError(f"waited {timeout} s in vain for the window manager to answer")
-                watcher.pending_events()
+            while time.monotonic() < deadline:
+                root.send_event(request, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+                watcher.sync()
+                again = min(deadline, time.monotonic() + RESEND_INTERVAL)
+                while wait_for_readable(watcher.fileno(), again) or watcher.pending_events():
+                    while watcher.pending_events():
+                        event = watcher.next_event()
+                        if event.type == X.PropertyNotify and event.atom == extents:
+                            return
+            raise AssertionError(f"waited {timeout} s in vain for the window manager to answer")
         finally:
             with contextlib.suppress(Exception):
                 watcher.close()
