@@ -9,6 +9,7 @@ from waiting import wait_until
 # Generous: under the sanitizers the program starts and answers several times slower.
 START_TIMEOUT = 60
 ANSWER_TIMEOUT = 30
+CLOSE_TRIES = 3  # Alt+F4s that may reach the window itself instead of the window manager
 
 RESULT = "Szög a FHP-tól, fok"
 STROKE = "Lökethossz, mm"
@@ -24,6 +25,7 @@ class Program:
         self._main_window = None
         self._accessible = None
         self._fields = {}
+        self._close_note = ""
         log = open(log_path, "wb")
         closed = []
         streams = {}
@@ -203,12 +205,31 @@ class Program:
             focus = main is not None and self.session.has_input_focus(main)
             raise AssertionError(
                 f"the program still runs after {timeout} s, with {shown} window(s) shown,"
-                f" the keyboard {'in' if focus else 'not in'} the main window; it said {self.stderr_lines()}"
+                f" the keyboard {'in' if focus else 'not in'} the main window{self._close_note};"
+                f" it said {self.stderr_lines()}"
             ) from None
 
     def close(self):
-        """Alt+F4, as a person closes the window; returns the exit code."""
-        self.press("alt+F4")
+        """Alt+F4, as a person closes the window; returns the exit code.
+
+        Under a window manager Alt+F4 is its grabbed key, which the window never sees.
+        Where the main window received the F4 itself, the key evidently never reached the
+        window manager (it was between grabs): then, once the window manager has caught
+        up, Alt+F4 goes again. A key the window manager took is never sent twice."""
+        main = self.main_window
+        if not self.session.reports_active_window:
+            self.press("alt+F4")
+            return self.exit_code()
+        missed = 0
+        with self.session.watching_keys(main) as keys:
+            self.press("alt+F4")
+            while keys.received("F4"):
+                missed += 1
+                if missed == CLOSE_TRIES:
+                    raise AssertionError(f"Alt+F4 reached the window itself {missed} times, never the window manager")
+                self.session.wm_caught_up()
+                self.press("alt+F4")
+        self._close_note = "; Alt+F4 went to the window manager" + (f" at try {missed + 1}" if missed else "")
         return self.exit_code()
 
     def stderr_lines(self):

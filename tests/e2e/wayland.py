@@ -6,10 +6,12 @@ sway will not run as root, so as root it runs as nobody and lets root reach
 its Xwayland.
 """
 
+import contextlib
 import glob
 import json
 import os
 import shutil
+import socket
 import subprocess
 import tempfile
 
@@ -26,6 +28,32 @@ from xdesktop import XSession
 KEYMAP_HANDOVER = ("wtype", "-M", "shift", "-m", "shift", "-s", "200")
 
 
+# wlroots gives Xwayland a display from :0 to :32 alone.
+XWAYLAND_DISPLAYS = range(33)
+
+
+def remove_dead_sockets():
+    """Removes the sockets of X servers that died without removing them, in Xwayland's range.
+
+    The compositor's user cannot remove root's sockets in the sticky /tmp/.X11-unix,
+    and takes no display whose socket is there. A socket is dead where no lock file
+    names its display (a server writes that first) and nothing answers on it."""
+    for number in XWAYLAND_DISPLAYS:
+        path = f"/tmp/.X11-unix/X{number}"
+        if not os.path.exists(path) or os.path.exists(f"/tmp/.X{number}-lock"):
+            continue
+        probe = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        try:
+            probe.connect(path)
+        except ConnectionRefusedError:
+            with contextlib.suppress(FileNotFoundError):
+                os.unlink(path)
+        except OSError:
+            pass
+        finally:
+            probe.close()
+
+
 class SwaySession(XSession):
     def __init__(self, tmp_path):
         tools.require("sway", "swaymsg", "wtype", "Xwayland", "xhost", "xclip")
@@ -36,6 +64,7 @@ class SwaySession(XSession):
             # Xwayland, run by nobody, puts its socket here: the folder must have its usual mode.
             os.makedirs("/tmp/.X11-unix", exist_ok=True)
             os.chmod("/tmp/.X11-unix", 0o1777)
+            remove_dead_sockets()
         # A folder nobody can reach (pytest's own are private to the user).
         self.folder = tempfile.mkdtemp(prefix="sway-")
         os.chmod(self.folder, 0o755)
@@ -66,6 +95,9 @@ class SwaySession(XSession):
         def started():
             if self.compositor.poll() is not None:
                 raise AssertionError(f"sway ended at start-up: {open(self.log_path).read()}")
+            with open(self.log_path, errors="replace") as log:
+                if "Failed to start Xwayland" in log.read():
+                    raise AssertionError(f"sway could not start Xwayland (no display from :0 to :32 free); see {self.log_path}")
             sockets = [s for s in glob.glob(os.path.join(self.runtime_dir, "wayland-[0-9]*")) if not s.endswith(".lock")]
             ipc = glob.glob(os.path.join(self.runtime_dir, "sway-ipc.*.sock"))
             return sockets and ipc and os.path.exists(display_file) and (sockets[0], ipc[0])

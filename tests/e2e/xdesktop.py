@@ -11,7 +11,7 @@ import os
 import subprocess
 import time
 
-from Xlib import X, Xatom, display, error
+from Xlib import X, XK, Xatom, display, error
 from Xlib.protocol import event as xevent
 
 import tools
@@ -51,32 +51,70 @@ class Geometry:
         return (cx - point[0]) ** 2 + (cy - point[1]) ** 2 <= pixels**2
 
 
+# Display numbers for the tests' own servers: above those that sway's Xwayland
+# can take (wlroots looks at :0 to :32 alone, and finds none free where many
+# servers run at once), spread by process so that parallel runs seldom meet.
+FIRST_DISPLAY = 100
+DISPLAY_SPREAD = 800
+DISPLAY_TRIES = 50
+RESEND_INTERVAL = 0.5  # seconds between requests to a window manager that may have dropped one
+
+
 def start_display_server(command, log_path, timeout=30):
-    """Starts an X server that writes its display number to -displayfd; returns (process, ":N")."""
+    """Starts an X server on a free display of 100 and up; returns (process, ":N").
+
+    The server writes its number to -displayfd once it takes connections; one
+    whose display another server holds ends at once, and the next number is tried."""
+    first = FIRST_DISPLAY + (os.getpid() * 37) % DISPLAY_SPREAD
+    for number in range(first, first + DISPLAY_TRIES):
+        started = _start_on_display(command, number, log_path, timeout)
+        if started:
+            return started
+    raise AssertionError(f"{command[0]} found no free display from :{first} to :{number}; see {log_path}")
+
+
+def _start_on_display(command, number, log_path, timeout):
+    """(process, ":N") once the server runs on display N; None where it ended at start-up."""
     read_end, write_end = os.pipe()
     with open(log_path, "ab") as log:
         process = subprocess.Popen(
-            [command[0], "-displayfd", str(write_end), *command[1:]],
+            [command[0], f":{number}", "-displayfd", str(write_end), *command[1:]],
             pass_fds=(write_end,),
             stdout=log,
             stderr=log,
             stdin=subprocess.DEVNULL,
         )
     os.close(write_end)
-    number = b""
+    told = b""
     deadline = time.monotonic() + timeout
     try:
-        while not number.endswith(b"\n"):
+        while not told.endswith(b"\n"):
             if not wait_for_readable(read_end, deadline):
                 process.kill()
-                raise AssertionError(f"{command[0]} gave no display number in {timeout} s")
+                process.wait()
+                raise AssertionError(f"{command[0]} gave no display number in {timeout} s; see {log_path}")
             chunk = os.read(read_end, 16)
-            if not chunk:
-                raise AssertionError(f"{command[0]} ended at start-up; see {log_path}")
-            number += chunk
+            if not chunk:  # the display is taken, or the server cannot start at all
+                process.wait()
+                return None
+            told += chunk
     finally:
         os.close(read_end)
-    return process, ":" + number.decode().strip()
+    return process, ":" + told.decode().strip()
+
+
+def end_server(process, timeout=30):
+    """Ends an X server by SIGTERM, so that it removes its socket and lock file.
+
+    A killed one leaves /tmp/.X11-unix/XN behind, owned by root: another user's
+    server (sway's Xwayland, run as nobody) can then never take that display."""
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            process.kill()
+    process.wait()
 
 
 class XSession:
@@ -110,6 +148,7 @@ class XSession:
 
     def start_openbox(self):
         tools.require("openbox")
+        self.prime_keyboard()
         log = open(os.path.join(self.work_dir, "openbox.log"), "ab")
         self.wm = self.spawn("openbox", "--sm-disable", stdout=log, stderr=log)
         log.close()
@@ -122,6 +161,50 @@ class XSession:
             return redirected and self.root.get_full_property(check, Xatom.WINDOW) is not None
 
         wait_until(managing, 30, "openbox to manage the screen")
+        # openbox drops the events that come before its event loop runs, a
+        # program's MapRequest too: the program starts once openbox answers.
+        self.wm_caught_up()
+
+    def prime_keyboard(self):
+        """Sends one harmless key (Shift) through XTEST, before any window manager runs.
+
+        The first XTEST key on a server switches the core keyboard over to the XTEST
+        device, and the switch tells every client the keyboard mapping changed. openbox
+        answers that by dropping and grabbing its key bindings anew: a binding key pressed
+        in that gap (say the F4 of Alt+F4, when it is a test's first key) goes to the
+        focused window instead. Switched here, no later key starts such a gap. xdotool
+        exits only after its XCloseDisplay has synced, so the switch is done on return."""
+        self.xdotool("key", "shift")
+
+    def wm_caught_up(self, timeout=30):
+        """Waits until the window manager has handled every event it had before now.
+
+        It answers _NET_REQUEST_FRAME_EXTENTS for a window of ours in the order of its
+        events, so its answer means it has taken in what came before (a mapping change,
+        say). openbox drops what comes while it starts up: the request goes again each
+        half second until the answer comes."""
+        watcher = display.Display(self.name)
+        try:
+            root = watcher.screen().root
+            probe = root.create_window(0, 0, 1, 1, 0, X.CopyFromParent, event_mask=X.PropertyChangeMask)
+            extents = watcher.intern_atom("_NET_FRAME_EXTENTS")
+            request = xevent.ClientMessage(
+                window=probe, client_type=watcher.intern_atom("_NET_REQUEST_FRAME_EXTENTS"), data=(32, [0, 0, 0, 0, 0])
+            )
+            deadline = time.monotonic() + timeout
+            while time.monotonic() < deadline:
+                root.send_event(request, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+                watcher.sync()
+                again = min(deadline, time.monotonic() + RESEND_INTERVAL)
+                while wait_for_readable(watcher.fileno(), again) or watcher.pending_events():
+                    while watcher.pending_events():
+                        event = watcher.next_event()
+                        if event.type == X.PropertyNotify and event.atom == extents:
+                            return
+            raise AssertionError(f"waited {timeout} s in vain for the window manager to answer")
+        finally:
+            with contextlib.suppress(Exception):
+                watcher.close()
 
     def stop(self):
         for process in reversed(self._children):
@@ -131,9 +214,8 @@ class XSession:
         self._children.clear()
         with contextlib.suppress(Exception):
             self.connection.close()
-        if self.server is not None and self.server.poll() is None:
-            self.server.kill()
-            self.server.wait()
+        if self.server is not None:
+            end_server(self.server)
 
     # --- reading the screen
     def atom(self, name):
@@ -278,6 +360,15 @@ class XSession:
             command += ["-crop", crop]
         self.run(*command, path)
 
+    @contextlib.contextmanager
+    def watching_keys(self, wid):
+        """A watch on the key presses the window itself receives (a grabbed key never comes)."""
+        watcher = KeyWatcher(self.name, wid)
+        try:
+            yield watcher
+        finally:
+            watcher.close()
+
     # --- maps: what a negative check waits on
     @contextlib.contextmanager
     def watching_maps(self):
@@ -321,6 +412,35 @@ class MapWatcher:
             if matters():
                 return False
         return True
+
+    def close(self):
+        with contextlib.suppress(Exception):
+            self.connection.close()
+
+
+class KeyWatcher:
+    """Key presses delivered to one window, read on a connection of its own.
+
+    Every client may select key events on a window; a key that another client has
+    grabbed (openbox's Alt+F4) is reported to that client alone."""
+
+    def __init__(self, name, wid):
+        self.connection = display.Display(name)
+        self.connection.create_resource_object("window", wid).change_attributes(event_mask=X.KeyPressMask)
+        self.connection.sync()
+
+    def received(self, keysym_name):
+        """Whether the window has received a press of the key since the last call.
+
+        Call it once the keys were sent (xdotool has returned): the round trip of sync()
+        then brings every event the server made before it."""
+        keycode = self.connection.keysym_to_keycode(XK.string_to_keysym(keysym_name))
+        self.connection.sync()
+        seen = False
+        while self.connection.pending_events():
+            event = self.connection.next_event()
+            seen = seen or (event.type == X.KeyPress and event.detail == keycode)
+        return seen
 
     def close(self):
         with contextlib.suppress(Exception):
