@@ -5,18 +5,31 @@
 //
 // - TApplication  the application object: starts the toolkit (one sentence
 //                 and exit code 1 where no window can be shown), creates the
-//                 forms, runs the message loop.
+//                 forms, runs the message loop and returns its exit code.
 // - TForm         a window created from its design: applies what a Designer
 //                 file cannot say (pixel font heights, colour names, position),
 //                 binds buttons to handlers by name and makes Enter click the
 //                 default button.
 // - TLabel, TEdit, TButton   the controls a design places; a program derives
 //                 its own from them and promotes them in its design.
+// - FormStyle     the one style a form draws its controls in, whatever the
+//                 desktop's, so that a designed box keeps room for its text.
+// - Colors.h      the colours a design names, contrast, and their shades on a
+//                 dark face.
 // - Dialogs.h     ShowMessage, the failure report ShowException and the title
 //                 the boxes carry, over a replaceable MessageDisplay.
 // - TMessageBox   the real box on the screen, placed on its monitor before it
-//                 shows; WindowWatch tells it what the X server says of it.
+//                 shows and kept there until the user closes it.
+// - WindowWatch   what the X server tells of a window beyond what Qt passes
+//                 on: its frame, and another client unmapping or destroying it.
+// - UsableArea.h  the part of a monitor that windows may take.
 // - Announce.h    has a screen reader speak a text without moving the focus.
+// - Start-up, before and just after the toolkit starts, used by TApplication:
+//   PlatformCheck.h (settings no window can be made with, and why a platform
+//   failed), PeerBuses.h (message buses that do not answer), ScreenFit.h
+//   (scales at which the window cannot fit its screen), QtTranslations.h
+//   (Qt's own texts in the user's language), Environment.h (reading the
+//   environment).
 //
 // Failures travel one way, down: a handler runs inside TButton's click, which
 // catches whatever it throws (Qt's event loop is not exception-safe) and hands
