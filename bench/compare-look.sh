@@ -13,7 +13,7 @@
 # compare the builds with fewer fonts installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source tests/support/x-session.sh
+source scripts/lib/x-session.sh
 
 [ $# -ge 2 ] || {
     echo "usage: compare-look.sh BASELINE CANDIDATE [WORK]" >&2

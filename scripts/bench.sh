@@ -16,7 +16,7 @@ case $only in
         ;;
 esac
 cd "$(dirname "$0")/.."
-source tests/support/x-session.sh
+source scripts/lib/x-session.sh
 
 bash scripts/install-deps.sh test
 # Instructions to the first frame are counted by callgrind: valgrind, the

@@ -19,7 +19,7 @@ if [ "$(id -u)" -ne 0 ]; then
     exec sudo bash "$(realpath "$0")" "$@"
 fi
 cd "$(dirname "$0")/.."
-source tests/support/x-session.sh
+source scripts/lib/x-session.sh
 source scripts/lib/fresh-root.sh
 
 release=$(host_release)

@@ -49,8 +49,8 @@ if [ "${MEASURE_ORCA_INSIDE:-}" != 1 ]; then
 fi
 
 work="$MEASURE_ORCA_WORK"
-# shellcheck source=tests/support/x-session.sh
-source "$root/tests/support/x-session.sh"
+# shellcheck source=scripts/lib/x-session.sh
+source "$root/scripts/lib/x-session.sh"
 
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
 export XDG_DATA_HOME="$work/home/.local/share" XDG_CACHE_HOME="$work/home/.cache"
