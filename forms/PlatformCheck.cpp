@@ -1,5 +1,7 @@
 #include "PlatformCheck.h"
 
+#include <sys/stat.h>
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <cmath>
@@ -49,6 +51,21 @@ QStringList DropUnusableScaleFactors()
     drop("QT_SCALE_FACTOR", UsableScale(qEnvironmentVariable("QT_SCALE_FACTOR")));
     drop("QT_SCREEN_SCALE_FACTORS",
          UsableScreenScales(qEnvironmentVariable("QT_SCREEN_SCALE_FACTORS")));
+    return said;
+}
+
+QStringList DropFileSettingsThatAreNoFiles()
+{
+    QStringList said;
+    for (const char* variable : {"FONTCONFIG_FILE", "XCOMPOSEFILE"}) {
+        if (!IsSet(variable)) continue;
+        struct stat status {};
+        const QByteArray path = qgetenv(variable);
+        if (stat(path.constData(), &status) != 0 || S_ISREG(status.st_mode)) continue;
+        said << QStringLiteral("ignoring %1=%2: it names no regular file.")
+                    .arg(QString::fromLatin1(variable), QString::fromLocal8Bit(path));
+        qunsetenv(variable);
+    }
     return said;
 }
 

@@ -14,6 +14,13 @@
 // each, one line for standard error. Sane values stay.
 QStringList DropUnusableScaleFactors();
 
+// Settings that name a file the toolkit reads as it starts (FONTCONFIG_FILE,
+// XCOMPOSEFILE) but that name something else there (a FIFO, which blocks the
+// reader until a writer comes; a device such as /dev/zero, which never ends)
+// are removed from the environment; for each, one line for standard error. A
+// file that is missing stays: the reader fails at once and goes on.
+QStringList DropFileSettingsThatAreNoFiles();
+
 // Why Qt could not start its platform, as a person would name it, from the
 // environment and what Qt said while it tried.
 QString PlatformFailure(const QStringList& qtSaid);

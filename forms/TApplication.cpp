@@ -14,6 +14,7 @@
 
 #include "Dialogs.h"
 #include "Environment.h"
+#include "OpenFileLimit.h"
 #include "PeerBuses.h"
 #include "PlatformCheck.h"
 #include "QtTranslations.h"
@@ -108,6 +109,12 @@ private:
 
 TApplication* const Application = new TApplication;
 
+// Descriptors the toolkit takes before the window shows (the display, fonts,
+// plugins, wake-up pipes, buses): with 8, plugins fail to load; with 6, the
+// fonts and no window come; with 5, GLib aborts. Asked for with room to spare.
+constexpr long kFilesNeeded = 16;
+constexpr long kFilesWanted = 256;
+
 void TApplication::Initialize(char* arguments[])
 {
     char* const programPath = arguments[0];
@@ -119,7 +126,13 @@ void TApplication::Initialize(char* arguments[])
     startingProgram = QFileInfo(QString::fromLocal8Bit(programPath)).fileName().toLocal8Bit();
     if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("QT_QPA_PLATFORM"))
         CannotOpenWindow(QStringLiteral("no display is set (DISPLAY is empty)"));
+    if (const long files = RaiseOpenFileLimit(kFilesWanted); files < kFilesNeeded)
+        CannotOpenWindow(QStringLiteral("the process may have only %1 files open at once "
+                                        "(ulimit -n), and the window needs %2")
+                             .arg(files)
+                             .arg(kFilesNeeded));
     for (const QString& line : DropUnusableScaleFactors()) Say(line);
+    for (const QString& line : DropFileSettingsThatAreNoFiles()) Say(line);
     for (const QString& line : AvoidSilentBuses()) Say(line);
 
     const QtMessageHandler previous = qInstallMessageHandler(NoteStartMessage);

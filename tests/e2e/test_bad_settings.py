@@ -4,6 +4,7 @@ number grammar reads, a standard error nobody reads. The program ignores them
 or brings them down with a line of its own, or works on; never a crash or a
 wrong number."""
 
+import os
 import re
 import subprocess
 
@@ -120,3 +121,19 @@ def test_standard_error_nobody_reads(program):
     app = program(env={"QT_SCALE_FACTOR": "0"}, stderr="broken-pipe").ready()
     result_after_enter(app, "22.47")
     assert app.close() == 0
+
+
+@pytest.mark.parametrize("variable,kind", [("FONTCONFIG_FILE", "device"), ("XCOMPOSEFILE", "fifo")])
+def test_file_setting_that_names_no_file_is_ignored(program, tmp_path, variable, kind):
+    """A FIFO blocks its reader until a writer comes and /dev/zero never ends:
+    read at start, either kept the window from ever coming."""
+    if kind == "fifo":
+        path = tmp_path / "compose"
+        os.mkfifo(path)
+    else:
+        path = "/dev/zero"
+    app = program(env={variable: str(path)}).ready()
+    result_after_enter(app, "22.47")
+    assert app.close() == 0
+    ignored = f"Tenkaro-13: ignoring {variable}={path}: it names no regular file."
+    assert [line for line in app.stderr_lines() if line.startswith("Tenkaro-13:")] == [ignored]

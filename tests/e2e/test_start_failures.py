@@ -3,6 +3,8 @@ that names the real cause and exit code 1, never a crash; and the display
 going away under the running program."""
 
 import os
+import resource
+import subprocess
 
 import pytest
 
@@ -34,6 +36,23 @@ def test_unreachable_display_is_named(program_path, desktop):
     code, said = run_program(program_path, desktop.env(DISPLAY=name))
     assert code == 1
     assert said.strip() == f"Tenkaro-13: cannot open the window: the X display {name} cannot be reached."
+
+
+def test_too_few_open_files_are_named(program_path, desktop):
+    """Five files at once: GLib would abort while Qt starts."""
+    result = subprocess.run(
+        [program_path],
+        env=desktop.env(LC_ALL="C.UTF-8"),
+        stdin=subprocess.DEVNULL,
+        capture_output=True,
+        timeout=60,
+        preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_NOFILE, (5, 5)),
+    )
+    assert result.returncode == 1
+    assert refused_sentences(result.stderr.decode("utf-8", "replace")) == [
+        "Tenkaro-13: cannot open the window: the process may have only 5 files open at once"
+        " (ulimit -n), and the window needs 16."
+    ]
 
 
 def test_eight_bit_screen(program_path, x_server):

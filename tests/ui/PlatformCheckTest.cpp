@@ -1,3 +1,8 @@
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "PlatformCheck.h"
@@ -54,6 +59,50 @@ private slots:
         const QStringList expected{
             QStringLiteral("ignoring %1=%2: a scale factor is a number above 0 and at most 32.")
                 .arg(variable, value)};
+        QCOMPARE(said, kept ? QStringList() : expected);
+    }
+
+    // A FIFO blocks its reader until a writer comes, /dev/zero never ends: a
+    // toolkit reading either at start never shows its window.
+    void fileSettingsThatAreNoFilesAreDropped_data()
+    {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("names");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("font configuration, a device") << "FONTCONFIG_FILE"
+                                                      << "/dev/zero" << false;
+        QTest::newRow("font configuration, a folder") << "FONTCONFIG_FILE"
+                                                      << "folder" << false;
+        QTest::newRow("font configuration, a file") << "FONTCONFIG_FILE"
+                                                    << "file" << true;
+        QTest::newRow("font configuration, missing") << "FONTCONFIG_FILE"
+                                                     << "missing" << true;
+        QTest::newRow("compose table, a FIFO") << "XCOMPOSEFILE"
+                                               << "fifo" << false;
+        QTest::newRow("compose table, a file") << "XCOMPOSEFILE"
+                                               << "file" << true;
+    }
+
+    void fileSettingsThatAreNoFilesAreDropped()
+    {
+        QFETCH(QString, variable);
+        QFETCH(QString, names);
+        QFETCH(bool, kept);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QFile file(folder.filePath("file"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(QDir(folder.path()).mkdir("folder"));
+        QCOMPARE(mkfifo(QFile::encodeName(folder.filePath("fifo")).constData(), 0600), 0);
+        const QString path = names.startsWith(u'/') ? names : folder.filePath(names);
+
+        const ScopedEnvironment environment{{"FONTCONFIG_FILE", ""},
+                                            {"XCOMPOSEFILE", ""},
+                                            {variable.toLatin1().constData(), path.toStdString()}};
+        const QStringList said = DropFileSettingsThatAreNoFiles();
+        QCOMPARE(qEnvironmentVariable(variable.toLatin1().constData()), kept ? path : QString());
+        const QStringList expected{
+            QStringLiteral("ignoring %1=%2: it names no regular file.").arg(variable, path)};
         QCOMPARE(said, kept ? QStringList() : expected);
     }
 
