@@ -74,7 +74,9 @@ def test_box_outlives_window_managers_replaced(program, desktop):
         except AssertionError:
             lost.append(handover)
     assert lost == [], f"the box lost at handovers {lost}"
-    assert len(app.windows()) == 2
+    # The last openbox may still be taking the windows into its frames, each
+    # unmapped and mapped again on the way.
+    wait_until(lambda: len(app.windows()) == 2, FRAMED_WITHIN, "the window and the box after the last handover")
     # Activated through _NET_ACTIVE_WINDOW after a handover, the box may not
     # get the X focus (openbox names it active); a click gives it.
     close_the_box(app, box, click=True)
