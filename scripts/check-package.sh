@@ -3,8 +3,9 @@
 # the Debian release this machine runs (debootstrap minbase), installs the
 # package there with apt-get and nothing else, not even its Recommends, and runs
 # the installed program in it against an X server and window manager on this
-# machine: the window must map, Enter must give 22.47, and Alt+F4 must end it
-# with exit code 0. Needs root: another user's run goes through sudo, as the
+# machine (tests/e2e/installed_package.py, where every wait has a deadline): the
+# window must map, Enter must give 22.47, and Alt+F4 must end it with exit
+# code 0. Needs root: another user's run goes through sudo, as the
 # package installs do.
 #
 #   check-package.sh [--release NAME] [PACKAGE]
@@ -19,7 +20,6 @@ if [ "$(id -u)" -ne 0 ]; then
     exec sudo bash "$(realpath "$0")" "$@"
 fi
 cd "$(dirname "$0")/.."
-source scripts/lib/x-session.sh
 source scripts/lib/fresh-root.sh
 
 release=$(host_release)
@@ -33,7 +33,6 @@ deb=$(realpath "${1:-$(ls build/package/tenkaro-13_*.deb)}")
 work=$(mktemp -d)
 root=$work/root
 cleanup() {
-    stop_program_and_x_session
     unmount_root "$root"
     rm -rf "$work"
 }
@@ -53,40 +52,26 @@ chroot "$root" env DEBIAN_FRONTEND=noninteractive \
 grep -E 'newly installed|^Need to get|^After this operation' "$work/apt.log" || true
 echo "packages in the root: $before before, $(chroot "$root" dpkg-query -W -f='.\n' | wc -l) after"
 
-# An X server and a window manager here; the program in the root reaches
-# them through the server's socket.
-start_x_session "$work" 1024x768x24 openbox
+# The program in the root, started as the end-to-end tests start a program:
+# on an X server and window manager of the test's own, whose socket folder the
+# root shares, with no more of this machine's environment than the display and
+# the locale.
+[ -d /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix
 mkdir -p "$root/tmp/.X11-unix"
 mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
+starter=$work/installed-Tenkaro-13
+cat >"$starter" <<EOF
+#!/bin/sh
+exec chroot "$root" env -i DISPLAY="\$DISPLAY" LC_ALL="\$LC_ALL" HOME=/root /usr/bin/Tenkaro-13 "\$@"
+EOF
+chmod +x "$starter"
 
-chroot "$root" env -i DISPLAY="$DISPLAY" LC_ALL=C.UTF-8 HOME=/root /usr/bin/Tenkaro-13 \
-    >"$work/app.log" 2>&1 &
-app=$!
-# The first start in a fresh root also builds fontconfig's cache: on a busy
-# machine that can take a while.
-window=""
-for _ in $(seq 600); do
-    window=$(main_window || true)
-    [ -n "$window" ] && break
-    kill -0 "$app" 2>/dev/null || break
-    sleep 0.1
-done
-[ -n "$window" ] || { echo "FAIL: the installed program's window did not map"; cat "$work/app.log"; exit 1; }
-echo "the window mapped: $(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')"
-xdotool windowactivate --sync "$window" 2>/dev/null || true
-sleep 0.5
-xdotool key Return
-sleep 0.3
-xdotool key Tab Tab Tab  # to szog, selecting the result
-result=$(clipboard_after xdotool key --clearmodifiers ctrl+c)
-echo "Enter gives: $result"
-xdotool key --clearmodifiers alt+F4
-code=0
-wait "$app" || code=$?
-app=""
-echo "exit code after Alt+F4: $code"
-if [ "$result" != "22.47" ] || [ "$code" -ne 0 ]; then
-    cat "$work/app.log"
+echo "=== the installed program: the window, Enter, Alt+F4"
+if ! PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 -m pytest -p no:cacheprovider -q -rfEsxX \
+    --basetemp="$work/pytest" --program="$starter" tests/e2e/installed_package.py; then
+    for log in "$work"/pytest/*/program-*.log; do
+        [ -f "$log" ] && { echo "--- what the program said:"; cat "$log"; }
+    done
     exit 1
 fi
 echo "check-package: the installed package works"

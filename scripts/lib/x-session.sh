@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # Shell helpers for driving the program under X, sourced by the scripts that
-# check the package and time the program (the end-to-end tests have their own,
-# in Python: tests/e2e): an X server of their own on a free display, a window
+# time and measure the program (the end-to-end tests and the package check have
+# their own, in Python: tests/e2e): an X server of their own on a free display, a window
 # manager ready for windows, finding and waiting for the program's windows,
 # and reading what it copies.
 
