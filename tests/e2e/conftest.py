@@ -60,27 +60,38 @@ def accessibility_bus():
     bus.close()
 
 
-@pytest.fixture
-def x_server(tmp_path):
-    """A factory: x_server(screen="1024x768x24", wm="openbox" or None) -> XSession on a free display."""
+def _sessions(tmp_path, launch):
+    """The factory behind x_server and xorg_dummy: start(..., wm="openbox" or None)
+    -> XSession on the server that launch(...) starts, with openbox on it if asked.
+    Every session it made is stopped at the end of the test, the last first."""
     sessions = []
 
-    def start(screen="1024x768x24", wm="openbox"):
-        tools.require("Xvfb")
-        server, name = start_display_server(
-            ["Xvfb", "-screen", "0", screen, "-dpi", "96", "-nolisten", "tcp"], tmp_path / "xvfb.log"
-        )
+    def start(*options, wm="openbox", **named):
+        if wm not in ("openbox", None):
+            raise ValueError(f"wm={wm!r}: openbox or None")
+        server, name = launch(*options, **named)
         session = XSession(name, server, str(tmp_path))
         sessions.append(session)
         if wm == "openbox":
             session.start_openbox()
-        elif wm is not None:
-            raise ValueError(f"wm={wm!r}: openbox or None")
         return session
 
     yield start
     for session in reversed(sessions):
         session.stop()
+
+
+@pytest.fixture
+def x_server(tmp_path):
+    """A factory: x_server(screen="1024x768x24", wm="openbox" or None) -> XSession on a free display."""
+
+    def launch(screen="1024x768x24"):
+        tools.require("Xvfb")
+        return start_display_server(
+            ["Xvfb", "-screen", "0", screen, "-dpi", "96", "-nolisten", "tcp"], tmp_path / "xvfb.log"
+        )
+
+    yield from _sessions(tmp_path, launch)
 
 
 @pytest.fixture
@@ -117,26 +128,18 @@ EndSection
 
 @pytest.fixture
 def xorg_dummy(tmp_path):
-    """A factory: xorg_dummy(wm="openbox") -> XSession on Xorg's dummy driver, one 1280×1024 screen (RandR can split it, or set it to 320×240)."""
-    sessions = []
+    """A factory: xorg_dummy(wm="openbox" or None) -> XSession on Xorg's dummy driver, one 1280×1024 screen (RandR can split it, or set it to 320×240)."""
 
-    def start(wm="openbox"):
+    def launch():
         tools.require_xorg_dummy()
         config = tmp_path / "xorg.conf"
         config.write_text(XORG_CONF)
-        server, name = start_display_server(
+        return start_display_server(
             ["Xorg", "-config", str(config), "-noreset", "-nolisten", "tcp", "-logfile", str(tmp_path / "xorg.log")],
             tmp_path / "xorg.out",
         )
-        session = XSession(name, server, str(tmp_path))
-        sessions.append(session)
-        if wm == "openbox":
-            session.start_openbox()
-        return session
 
-    yield start
-    for session in reversed(sessions):
-        session.stop()
+    yield from _sessions(tmp_path, launch)
 
 
 @pytest.fixture
