@@ -26,6 +26,8 @@ test=(
     desktop-file-utils appstream appstream-compose man-db librsvg2-common librsvg2-bin python3-gi gir1.2-glib-2.0
     # the end-to-end tests under pytest, reading the window as a screen reader does
     python3-pytest python3-pyatspi python3-xlib at-spi2-core dbus-daemon dbus-bin
+    # dbus-launch, which libdbus asks for the session bus where none is named
+    dbus-x11
     # the styles and platform themes a Debian desktop gives a Qt program
     adwaita-qt6 qt6-gtk-platformtheme qt6ct
     # benchmarks, the accuracy report, the conversion oracle and the fuzzers

@@ -3,12 +3,15 @@ standard descriptors, session and accessibility buses that do not answer.
 The window shows within a bound, the program says once which bus it goes on
 without, and it computes and closes as always."""
 
+import os
+import pwd
 import time
 
 import pytest
-from Xlib import Xatom
+from Xlib import X, Xatom
 
 import fakebus
+import tools
 from test_hostile import result_after_enter
 from waiting import wait_until
 
@@ -95,6 +98,28 @@ def refusing_address(buses, tmp_path, _):
     return {"DBUS_SESSION_BUS_ADDRESS": f"unix:path={tmp_path}/nonexistent"}, None
 
 
+def machine_id():
+    for path in ("/var/lib/dbus/machine-id", "/etc/machine-id"):
+        if os.path.exists(path):
+            with open(path, encoding="ascii") as file:
+                return file.read(32)
+    pytest.fail("no D-Bus machine id: /var/lib/dbus/machine-id and /etc/machine-id are missing", pytrace=False)
+
+
+def display_keeps_a_silent_session_bus(buses, tmp_path, session):
+    """No session bus named: libdbus asks dbus-launch, which takes the one the display keeps."""
+    tools.require("dbus-launch")
+    bus = buses(fakebus.SilentBus, tmp_path / "kept")
+    # As dbus-launch keeps a bus it started: a window owning a selection named
+    # for the user and the machine, the address in a property of that window.
+    keeper = session.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+    keeper.change_property(session.atom("_DBUS_SESSION_BUS_ADDRESS"), Xatom.STRING, 8, bus.address.encode())
+    user = pwd.getpwuid(os.getuid()).pw_name
+    keeper.set_selection_owner(session.atom(f"_DBUS_SESSION_BUS_SELECTION_{user}_{machine_id()}"), X.CurrentTime)
+    session.connection.sync()
+    return {"DBUS_SESSION_BUS_ADDRESS": None, "XDG_RUNTIME_DIR": None}, SESSION_SILENT.format(bus.address)
+
+
 def silent_accessibility_address(buses, tmp_path, _):
     launcher = buses(fakebus.AccessibilityLauncher)
     bus = buses(fakebus.SilentBus, tmp_path / "a11y-silent")
@@ -127,6 +152,7 @@ BROKEN_BUSES = [
     handshake_only_with_theme_and_input_method,
     stopped_daemon,
     refusing_address,
+    display_keeps_a_silent_session_bus,
     silent_accessibility_address,
     root_property_at_silent_socket,
     launcher_with_its_bus_stopped,

@@ -26,6 +26,7 @@ PACKAGES = {
     "setpriv": "util-linux",
     "dbus-daemon": "dbus-daemon",
     "dbus-send": "dbus-bin",
+    "dbus-launch": "dbus-x11",
     "xrdb": "x11-xserver-utils",
 }
 
