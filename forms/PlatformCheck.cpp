@@ -69,15 +69,20 @@ QStringList DropFileSettingsThatAreNoFiles()
     return said;
 }
 
+QString FirstPlatform()
+{
+    // The user's choice, else Qt's own, which is Wayland only where no X
+    // display is offered.
+    const QString platform =
+        qEnvironmentVariable("QT_QPA_PLATFORM").section(u';', 0, 0).section(u':', 0, 0).trimmed();
+    if (!platform.isEmpty()) return platform;
+    return IsSet("DISPLAY") || !IsSet("WAYLAND_DISPLAY") ? QStringLiteral("xcb")
+                                                         : QStringLiteral("wayland");
+}
+
 QString PlatformFailure(const QStringList& qtSaid)
 {
-    // The platform Qt tried first: the user's choice, else Qt's own, which
-    // is Wayland only where no X display is offered.
-    QString platform = qEnvironmentVariable("QT_QPA_PLATFORM").section(u';', 0, 0);
-    platform = platform.section(u':', 0, 0).trimmed();
-    if (platform.isEmpty())
-        platform = IsSet("DISPLAY") || !IsSet("WAYLAND_DISPLAY") ? QStringLiteral("xcb")
-                                                                 : QStringLiteral("wayland");
+    const QString platform = FirstPlatform();
     // A platform whose plugin is missing, whatever display it would use.
     for (const QString& line : qtSaid)
         if (line.contains(QStringLiteral("Could not find the Qt platform plugin")))

@@ -21,6 +21,10 @@ QStringList DropUnusableScaleFactors();
 // file that is missing stays: the reader fails at once and goes on.
 QStringList DropFileSettingsThatAreNoFiles();
 
+// The platform Qt tries first ("xcb", "wayland", ...), as the environment
+// chooses it.
+QString FirstPlatform();
+
 // Why Qt could not start its platform, as a person would name it, from the
 // environment and what Qt said while it tried.
 QString PlatformFailure(const QStringList& qtSaid);

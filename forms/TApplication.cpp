@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "Dialogs.h"
+#include "DisplayProbe.h"
 #include "Environment.h"
 #include "OpenFileLimit.h"
 #include "PeerBuses.h"
@@ -114,6 +115,9 @@ TApplication* const Application = new TApplication;
 // fonts and no window come; with 5, GLib aborts. Asked for with room to spare.
 constexpr long kFilesNeeded = 16;
 constexpr long kFilesWanted = 256;
+// A display sets up a connection in milliseconds; one that has said nothing
+// for this long is taken for hung.
+constexpr std::chrono::seconds kDisplayDeadline{5};
 
 void TApplication::Initialize(char* arguments[])
 {
@@ -133,6 +137,10 @@ void TApplication::Initialize(char* arguments[])
                              .arg(kFilesNeeded));
     for (const QString& line : DropUnusableScaleFactors()) Say(line);
     for (const QString& line : DropFileSettingsThatAreNoFiles()) Say(line);
+    if (FirstPlatform() == u"xcb" && IsSet("DISPLAY"))
+        EndIfXDisplayIsSilent(kDisplayDeadline, startingProgram +
+                                                    ": cannot open the window: the X display " +
+                                                    qgetenv("DISPLAY") + " does not answer.\n");
     for (const QString& line : AvoidSilentBuses()) Say(line);
 
     const QtMessageHandler previous = qInstallMessageHandler(NoteStartMessage);

@@ -5,9 +5,11 @@ going away under the running program."""
 import os
 import resource
 import subprocess
+import time
 
 import pytest
 
+import fakebus
 from conftest import run_program
 
 
@@ -36,6 +38,26 @@ def test_unreachable_display_is_named(program_path, desktop):
     code, said = run_program(program_path, desktop.env(DISPLAY=name))
     assert code == 1
     assert said.strip() == f"Tenkaro-13: cannot open the window: the X display {name} cannot be reached."
+
+
+# The program's own deadline for a display to answer, and room for a loaded machine.
+DISPLAY_DEADLINE = 5
+SILENT_DISPLAY_BOUND = DISPLAY_DEADLINE + 10
+
+
+def test_display_that_never_answers_is_named(program_path, desktop):
+    """A socket in the display's place that accepts and never answers, as a hung server does."""
+    name = unused_display()
+    peer = fakebus.SilentBus(f"/tmp/.X11-unix/X{name[1:]}")  # silent to any protocol, X's too
+    try:
+        started = time.monotonic()
+        code, said = run_program(program_path, desktop.env(DISPLAY=name, LC_ALL="C.UTF-8"))
+        took = time.monotonic() - started
+    finally:
+        peer.close()
+    assert code == 1
+    assert refused_sentences(said) == [f"Tenkaro-13: cannot open the window: the X display {name} does not answer."]
+    assert took <= SILENT_DISPLAY_BOUND, f"the sentence came after {took:.1f} s"
 
 
 def test_too_few_open_files_are_named(program_path, desktop):
