@@ -108,14 +108,21 @@ def _start_daemon(env=None, *extra):
 
 
 def _children(pid):
-    """The pids of the process's children and theirs, depth first."""
+    """The pids of the process's children and theirs, depth first.
+
+    Read from each process's parent in /proc/*/stat: a thread's own list of
+    children (/proc/PID/task/TID/children) is read in vain where that thread
+    ends meanwhile."""
     found = []
-    with contextlib.suppress(OSError):
-        for task in os.listdir(f"/proc/{pid}/task"):
-            with open(f"/proc/{pid}/task/{task}/children") as children:
-                for child in children.read().split():
-                    found.append(int(child))
-                    found.extend(_children(int(child)))
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        with contextlib.suppress(OSError, IndexError, ValueError):
+            with open(f"/proc/{entry}/stat", encoding="utf-8", errors="replace") as stat:
+                parent = int(stat.read().rpartition(")")[2].split()[1])  # after the name: state, parent
+            if parent == pid:
+                found.append(int(entry))
+                found.extend(_children(int(entry)))
     return found
 
 
@@ -186,7 +193,12 @@ class AccessibilityLauncher:
         return reply.stdout.split('"')[1]
 
     def stop_accessibility_bus(self):
-        self._stopped = wait_until(lambda: _children(self.launcher.pid), 30, "the launcher's bus daemon")
+        def daemon():
+            if self.launcher.poll() is not None:
+                raise AssertionError(f"at-spi-bus-launcher ended with exit code {self.launcher.returncode}")
+            return _children(self.launcher.pid)
+
+        self._stopped = wait_until(daemon, 30, f"the launcher's bus daemon at {self.accessibility_address}")
         for pid in self._stopped:
             os.kill(pid, signal.SIGSTOP)
 
