@@ -54,6 +54,9 @@ def replace_openbox(session):
 def close_the_box(app, box, click=False):
     """Gives the box the keyboard, by the window manager or a click on it, and closes it by Enter."""
     if click:
+        # A window manager that is still taking the box in has not yet
+        # grabbed the buttons by which a click gives it the keyboard.
+        app.session.wm_caught_up()
         geometry = app.geometry(box)
         app.session.click(geometry.x + 20, geometry.y + 10)
     else:
