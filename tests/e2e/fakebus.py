@@ -110,9 +110,10 @@ def _start_daemon(env=None, *extra):
 def _children(pid):
     """The pids of the process's children and theirs, depth first.
 
-    Read from each process's parent in /proc/*/stat: a thread's own list of
-    children (/proc/PID/task/TID/children) is read in vain where that thread
-    ends meanwhile."""
+    Read from each process's parent in /proc/*/stat: proc(5) gives the
+    threads' own lists (/proc/PID/task/TID/children) as reliable only while
+    the children are stopped or frozen, and under load they missed the
+    launcher's daemon for 30 s."""
     found = []
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
