@@ -14,7 +14,9 @@ class QWidget;
 //   was drawn);
 // - the window unmapped by someone else and not minimised (another client, a
 //   window manager handing over or going away): it is mapped again at once,
-//   since Qt still takes it for shown and would never show it again;
+//   since Qt still takes it for shown and would never show it again; and
+//   the same when a window manager takes over from one that never mapped
+//   it, as a new manager adopts only windows that are mapped;
 // - the window destroyed by another client, which no one can undo.
 //
 // Silent where the window is not on X11.

@@ -1,24 +1,22 @@
 #include "PlatformCheck.h"
 
-#include <sys/stat.h>
-
 #include <QGuiApplication>
 #include <QScreen>
 #include <cmath>
 
-#include "Environment.h"
-
 namespace {
 
 // A factor that carries even a 1024-pixel screen's worth of window past X's
-// 32,767 pixels makes no window that can be shown.
+// 32,767 pixels makes no window that can be shown; its inverse makes a
+// screen wider than Qt's coordinates, which are ints, can hold.
 constexpr double kLargestScale = 32;
+constexpr double kSmallestScale = 1 / kLargestScale;
 
 bool UsableScale(const QString& text)
 {
     bool number = false;
     const double factor = text.trimmed().toDouble(&number);
-    return number && std::isfinite(factor) && factor > 0 && factor <= kLargestScale;
+    return number && std::isfinite(factor) && factor >= kSmallestScale && factor <= kLargestScale;
 }
 
 // QT_SCREEN_SCALE_FACTORS: factors, or name=factor, separated by ';'.
@@ -42,30 +40,16 @@ QStringList DropUnusableScaleFactors()
 {
     QStringList said;
     const auto drop = [&](const char* variable, bool usable) {
-        if (!IsSet(variable) || usable) return;
-        said << QStringLiteral("ignoring %1=%2: a scale factor is a number above 0 and at most %3.")
+        if (qEnvironmentVariableIsEmpty(variable) || usable) return;
+        said << QStringLiteral("ignoring %1=%2: a scale factor is a number from %3 to %4.")
                     .arg(QString::fromLatin1(variable), qEnvironmentVariable(variable))
+                    .arg(kSmallestScale)
                     .arg(kLargestScale);
         qunsetenv(variable);
     };
     drop("QT_SCALE_FACTOR", UsableScale(qEnvironmentVariable("QT_SCALE_FACTOR")));
     drop("QT_SCREEN_SCALE_FACTORS",
          UsableScreenScales(qEnvironmentVariable("QT_SCREEN_SCALE_FACTORS")));
-    return said;
-}
-
-QStringList DropFileSettingsThatAreNoFiles()
-{
-    QStringList said;
-    for (const char* variable : {"FONTCONFIG_FILE", "XCOMPOSEFILE"}) {
-        if (!IsSet(variable)) continue;
-        struct stat status {};
-        const QByteArray path = qgetenv(variable);
-        if (stat(path.constData(), &status) != 0 || S_ISREG(status.st_mode)) continue;
-        said << QStringLiteral("ignoring %1=%2: it names no regular file.")
-                    .arg(QString::fromLatin1(variable), QString::fromLocal8Bit(path));
-        qunsetenv(variable);
-    }
     return said;
 }
 
@@ -76,8 +60,9 @@ QString FirstPlatform()
     const QString platform =
         qEnvironmentVariable("QT_QPA_PLATFORM").section(u';', 0, 0).section(u':', 0, 0).trimmed();
     if (!platform.isEmpty()) return platform;
-    return IsSet("DISPLAY") || !IsSet("WAYLAND_DISPLAY") ? QStringLiteral("xcb")
-                                                         : QStringLiteral("wayland");
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+               ? QStringLiteral("xcb")
+               : QStringLiteral("wayland");
 }
 
 QString PlatformFailure(const QStringList& qtSaid)
@@ -88,7 +73,8 @@ QString PlatformFailure(const QStringList& qtSaid)
         if (line.contains(QStringLiteral("Could not find the Qt platform plugin")))
             return QStringLiteral("the Qt platform \"%1\" is not installed").arg(platform);
     if (platform == u"xcb") {
-        if (!IsSet("DISPLAY")) return QStringLiteral("no X display is set (DISPLAY is empty)");
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            return QStringLiteral("no X display is set (DISPLAY is empty)");
         return QStringLiteral("the X display %1 cannot be reached")
             .arg(qEnvironmentVariable("DISPLAY"));
     }

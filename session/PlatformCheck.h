@@ -9,17 +9,10 @@
 // start or draw.
 
 // Qt's scale factors (QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS) that cannot
-// make a window (not a number, not above 0, not finite, or so large that a
-// window leaves X's coordinate range) are removed from the environment; for
-// each, one line for standard error. Sane values stay.
+// make a window (not a number, not finite, so small that a screen outgrows
+// Qt's coordinates, or so large that a window leaves X's) are removed from
+// the environment; for each, one line for standard error. Sane values stay.
 QStringList DropUnusableScaleFactors();
-
-// Settings that name a file the toolkit reads as it starts (FONTCONFIG_FILE,
-// XCOMPOSEFILE) but that name something else there (a FIFO, which blocks the
-// reader until a writer comes; a device such as /dev/zero, which never ends)
-// are removed from the environment; for each, one line for standard error. A
-// file that is missing stays: the reader fails at once and goes on.
-QStringList DropFileSettingsThatAreNoFiles();
 
 // The platform Qt tries first ("xcb", "wayland", ...), as the environment
 // chooses it.
