@@ -49,10 +49,17 @@ struct Atoms {
     }
 };
 
+// How often and how long a window left unmapped is asked for again while a
+// new window manager starts up.
+constexpr std::chrono::milliseconds kManagerStartTry{200};
+constexpr int kManagerStartTries = 25;
+
 }  // namespace
 
 WindowWatch::WindowWatch(QWidget& window) : QObject(&window), window_(window)
 {
+    managerStarts_.setInterval(kManagerStartTry);
+    connect(&managerStarts_, &QTimer::timeout, this, &WindowWatch::MapWhileManagerStarts);
     xcb_connection_t* connection = X11Connection();
     if (!connection) return;
     Atoms::Of(connection);
@@ -93,13 +100,9 @@ bool WindowWatch::nativeEventFilter(const QByteArray& eventType, void* message, 
             const Atoms& atoms = Atoms::Of(X11Connection());
             if (change->window == id_ && change->atom == atoms.frameExtents)
                 QMetaObject::invokeMethod(this, &WindowWatch::ReadFrame, Qt::QueuedConnection);
-            // A window manager that takes over names itself on the root. It
-            // adopts only windows that are mapped: one that the manager before
-            // it never mapped is asked for again.
             if (change->window == X11Root() && change->atom == atoms.supportingWmCheck &&
                 window_.isVisible())
-                QMetaObject::invokeMethod(this, &WindowWatch::MapIfLeftUnmapped,
-                                          Qt::QueuedConnection);
+                QMetaObject::invokeMethod(this, &WindowWatch::MeetNewManager, Qt::QueuedConnection);
             break;
         }
         case XCB_UNMAP_NOTIFY: {
@@ -135,6 +138,24 @@ void WindowWatch::ReadFrame()
                                static_cast<int>(value[1]), static_cast<int>(value[3])));
 }
 
+// A window manager that takes over names itself on the root. It adopts only
+// windows that are mapped, and may drop what comes while it starts up (a map
+// request too) without a word: a window that the manager before it never
+// mapped is asked for now, and again a few times while it stays unmapped.
+void WindowWatch::MeetNewManager()
+{
+    managerStarts_.start();
+    if (!MapIfLeftUnmapped()) managerStarts_.stop();
+}
+
+void WindowWatch::MapWhileManagerStarts()
+{
+    if (!MapIfLeftUnmapped() || ++managerStartTries_ >= kManagerStartTries) {
+        managerStarts_.stop();
+        managerStartTries_ = 0;
+    }
+}
+
 // An unmap is also how a window manager minimises a window or hides it on
 // another desktop (marking it iconic or hidden first), and how it takes a
 // mapped window into its frame or gives it back to the root (mapping it again
@@ -142,19 +163,20 @@ void WindowWatch::ReadFrame()
 // mapped again: where the unmap was part of a manager's handing over, a map
 // on top of its own is harmless; with a manager running, the map goes to it
 // as a request, and it takes the window in anew.
-void WindowWatch::MapIfLeftUnmapped()
+bool WindowWatch::MapIfLeftUnmapped()
 {
     xcb_connection_t* connection = X11Connection();
-    if (!connection || !id_ || !window_.isVisible()) return;
+    if (!connection || !id_ || !window_.isVisible()) return false;
     const Atoms& atoms = Atoms::Of(connection);
     const ReplyPtr<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
         connection, xcb_get_window_attributes(connection, id_), nullptr));
-    if (!attributes || attributes->map_state != XCB_MAP_STATE_UNMAPPED) return;
+    if (!attributes || attributes->map_state != XCB_MAP_STATE_UNMAPPED) return false;
     constexpr std::uint32_t kIconicState = 3;
     const std::vector<std::uint32_t> state = XProperty32(id_, atoms.wmState, XCB_ATOM_ANY, 1);
-    if (!state.empty() && state[0] == kIconicState) return;
+    if (!state.empty() && state[0] == kIconicState) return false;
     for (const std::uint32_t netState : XProperty32(id_, atoms.netWmState, XCB_ATOM_ATOM, 32))
-        if (netState == atoms.hidden) return;
+        if (netState == atoms.hidden) return false;
     xcb_map_window(connection, id_);
     xcb_flush(connection);
+    return true;
 }

@@ -3,6 +3,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QMargins>
 #include <QObject>
+#include <QTimer>
 
 class QWidget;
 
@@ -42,8 +43,14 @@ signals:
 
 private:
     void ReadFrame();
-    void MapIfLeftUnmapped();
+    // Maps the window where it is shown in Qt and unmapped on the server, and
+    // neither minimised nor hidden; says whether it did.
+    bool MapIfLeftUnmapped();
+    void MeetNewManager();
+    void MapWhileManagerStarts();
 
     QWidget& window_;
     unsigned id_ = 0;  // the X window; 0 off X11
+    QTimer managerStarts_;
+    int managerStartTries_ = 0;
 };
