@@ -5,33 +5,22 @@
 #include <cstdlib>
 
 namespace {
-
-QByteArray& Name()
-{
-    static QByteArray name;
-    return name;
+QByteArray programName;
 }
-
-}  // namespace
 
 void SetProgramName(const char* path)
 {
-    Name() = QFileInfo(QString::fromLocal8Bit(path)).fileName().toLocal8Bit();
-}
-
-const QByteArray& ProgramName()
-{
-    return Name();
+    programName = QFileInfo(QString::fromLocal8Bit(path)).fileName().toLocal8Bit();
 }
 
 void Say(const QString& line)
 {
-    std::fprintf(stderr, "%s: %s\n", Name().constData(), qPrintable(line));
+    std::fprintf(stderr, "%s: %s\n", programName.constData(), qPrintable(line));
 }
 
 QByteArray CannotOpenWindowLine(const QString& reason)
 {
-    return Name() + ": cannot open the window: " + reason.toLocal8Bit() + ".\n";
+    return programName + ": cannot open the window: " + reason.toLocal8Bit() + ".\n";
 }
 
 void CannotOpenWindow(const QString& reason)

@@ -6,10 +6,8 @@
 // What the program says on standard error while it starts: one line each,
 // after the program's name, as command-line tools do.
 
-// The program's name for those lines: the file name of the path it was
-// started by.
+// The program's name for those lines, from the path it was started by.
 void SetProgramName(const char* path);
-const QByteArray& ProgramName();
 
 void Say(const QString& line);
 
@@ -17,7 +15,6 @@ void Say(const QString& line);
 QByteArray CannotOpenWindowLine(const QString& reason);
 
 // Ends a start that cannot give a window with one sentence and exit code 1,
-// where Qt would abort with a core dump. Called from Qt's message handler
-// too, with the toolkit half built: nothing may be torn down, so the process
-// ends without running destructors or exit handlers.
+// where Qt would abort with a core dump. Called with the toolkit half built
+// too, so it runs no destructors or exit handlers.
 [[noreturn]] void CannotOpenWindow(const QString& reason);

@@ -3,21 +3,18 @@
 // program runs as if the session were sound; everything about a session that
 // is not lives here.
 //
-// - StandardDescriptors.h  standard input, output and error opened on
-//                      /dev/null where a launcher left them closed.
-// - StartBound.h       the watch that bounds the start from main's first line
-//                      to the window's first paint, and the sentence naming
-//                      the stage it stalled at.
-// - BeforeToolkit.h    SIGPIPE ignored, no display, the open-file limit
-//                      (OpenFileLimit.h), unusable scale factors.
-// - XDisplay.h         the program's own round trip to the X display.
-// - ToolkitStart.h     Qt's start: its messages held, the sentence where it
-//                      cannot start its platform or paint on its screen.
-// - PlatformCheck.h    the platform Qt tries first, unusable scale factors,
-//                      and why a platform or screen failed, in words.
-// - ScaleCheck.h       one line where the user's scale makes the window
-//                      larger than its screen.
-// - Sentences.h        the program's name and the lines it says at start.
+// - StartBound.h     the watch that bounds the start from main's first line
+//                    to the window's first paint, and the sentence naming
+//                    the stage it stalled at.
+// - BeforeToolkit.h  standard descriptors opened where a launcher left them
+//                    closed, SIGPIPE, no display, the open-file limit,
+//                    unusable scale factors, the program's own round trip to
+//                    the X display.
+// - ToolkitStart.h   Qt's start, its messages held; the platform it tries
+//                    first, and why a platform or screen failed, in words.
+// - ScaleCheck.h     one line where the user's scale makes the window larger
+//                    than its screen.
+// - Sentences.h      the program's name and the lines it says at start.
 //
 // The room uses the form library (a window's first paint, the monitor's
 // usable area, X properties) and Qt; nothing below it uses the room.
@@ -27,11 +24,7 @@
 #pragma once
 
 #include "BeforeToolkit.h"
-#include "OpenFileLimit.h"
-#include "PlatformCheck.h"
 #include "ScaleCheck.h"
 #include "Sentences.h"
-#include "StandardDescriptors.h"
 #include "StartBound.h"
 #include "ToolkitStart.h"
-#include "XDisplay.h"

@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <vector>
 
 #include "FirstPaint.h"
@@ -13,17 +15,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A window shown but not painted at the bound is one kept out of sight if
-// the event loop runs a timer within this time.
+// How long after the bound the event loop may take to show that it runs.
 constexpr std::chrono::seconds kLoopGrace{1};
-constexpr std::chrono::milliseconds kBeat{250};
 // The watch thread only waits and writes.
 constexpr std::size_t kWatchStack = 128 * 1024;
 
 struct StageWords {
     const char* doing;
     std::vector<const char*> settings;  // the variables that bear on the stage
-    const char* without;                // how to start without them, if a setting can
+    const char* without;                // how to start without them, where one can
 };
 
 StageWords WordsOf(StartStage stage)
@@ -44,10 +44,9 @@ StageWords WordsOf(StartStage stage)
                      "QT_LINUX_ACCESSIBILITY_ALWAYS_ON"},
                     "the screen reader, set AT_SPI_BUS_ADDRESS=unix:path=/dev/null"};
         case StartStage::FirstPaint:
-            return {
-                "waiting for the window's first paint", {"DISPLAY", "WAYLAND_DISPLAY"}, nullptr};
+            break;
     }
-    return {"starting", {}, nullptr};
+    return {"waiting for the window's first paint", {"DISPLAY", "WAYLAND_DISPLAY"}, nullptr};
 }
 
 }  // namespace
@@ -61,11 +60,9 @@ QString StuckSentence(StartStage stage, std::chrono::seconds bound)
     QStringList set;
     for (const char* variable : words.settings)
         if (!qEnvironmentVariableIsEmpty(variable))
-            set << QStringLiteral("%1=%2").arg(QLatin1String(variable),
-                                               qEnvironmentVariable(variable));
+            set << QLatin1String(variable) + u'=' + qEnvironmentVariable(variable);
     if (!set.isEmpty()) sentence += QStringLiteral(" (%1)").arg(set.join(QStringLiteral(", ")));
-    if (words.without)
-        sentence += QStringLiteral("; to start without %1").arg(QLatin1String(words.without));
+    if (words.without) sentence += QStringLiteral("; to start without ") + words.without;
     return sentence;
 }
 
@@ -75,18 +72,18 @@ StartBound::StartBound(std::chrono::seconds bound) : bound_(bound), deadline_(Cl
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
     pthread_attr_setstacksize(&attributes, kWatchStack);
+    const auto watch = [](void* start) -> void* {
+        static_cast<StartBound*>(start)->Watch();
+        return nullptr;
+    };
     // Where no thread can be had, the start goes on without its bound.
-    watching_ = pthread_create(&thread_, &attributes, &StartBound::Watch, this) == 0;
+    watching_ = pthread_create(&thread_, &attributes, watch, this) == 0;
     pthread_attr_destroy(&attributes);
 }
 
 StartBound::~StartBound()
 {
-    {
-        const std::lock_guard lock(mutex_);
-        finished_ = true;
-    }
-    changed_.notify_one();
+    Finish();
     if (watching_) pthread_join(thread_, nullptr);
 }
 
@@ -101,14 +98,10 @@ void StartBound::Reach(StartStage stage)
 void StartBound::FinishAtFirstPaint(QWidget& window)
 {
     Reach(StartStage::FirstPaint);
-    if (!watching_) return;
-    beat_ = new QTimer(&window);
-    QObject::connect(beat_, &QTimer::timeout, beat_, [this] {
-        loopRan_ = Clock::now().time_since_epoch().count();
-        if (finished_) Finish();
-    });
-    beat_->start(kBeat);
     AfterFirstPaint(window, [this] { Finish(); });
+    const auto untilBound = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - Clock::now());
+    QTimer::singleShot(std::max(untilBound, std::chrono::milliseconds(0)), &window,
+                       [this] { loopRanAtBound_ = true; });
 }
 
 void StartBound::Finish()
@@ -118,28 +111,16 @@ void StartBound::Finish()
         finished_ = true;
     }
     changed_.notify_one();
-    if (beat_) beat_->deleteLater();
-}
-
-void* StartBound::Watch(void* bound)
-{
-    static_cast<StartBound*>(bound)->Watch();
-    return nullptr;
 }
 
 void StartBound::Watch()
 {
     std::unique_lock lock(mutex_);
-    if (changed_.wait_until(lock, deadline_, [this] { return finished_.load(); })) return;
-    if (stage_ == StartStage::FirstPaint) {
-        const auto loopRanSinceDeadline = [this] {
-            return finished_ || loopRan_ > deadline_.time_since_epoch().count();
-        };
-        if (changed_.wait_until(lock, deadline_ + kLoopGrace, loopRanSinceDeadline)) {
-            finished_ = true;  // the beat stops at its next tick
-            return;
-        }
-    }
+    if (changed_.wait_until(lock, deadline_, [this] { return finished_; })) return;
+    if (stage_ == StartStage::FirstPaint &&
+        changed_.wait_until(lock, deadline_ + kLoopGrace,
+                            [this] { return finished_ || loopRanAtBound_; }))
+        return;
     [[maybe_unused]] const ssize_t written =
         write(STDERR_FILENO, sentence_.constData(), static_cast<std::size_t>(sentence_.size()));
     _exit(1);

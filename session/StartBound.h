@@ -3,9 +3,7 @@
 #include <pthread.h>
 
 #include <QByteArray>
-#include <QPointer>
 #include <QString>
-#include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -22,25 +20,20 @@ enum class StartStage {
     FirstPaint,  // the window shown, until its first frame is painted
 };
 
-// The sentence for a start stuck at a stage: the stage, the settings that
-// bear on it, and how to start without them where a setting allows it.
+// Why a start stuck at a stage cannot open the window: the stage, the
+// settings that bear on it, and how to start without them where one can.
 QString StuckSentence(StartStage stage, std::chrono::seconds bound);
 
-// How long a start may take. Three times the slowest start measured here:
-// the sanitizer build on two loaded cores with the font cache removed.
+// Three times the slowest start measured here (the sanitizer build on two
+// loaded cores, with the gtk3 platform theme and the font cache removed).
 inline constexpr std::chrono::seconds kStartBound{15};
 
-// One bound on the whole start, whatever peer it waits on (the display, a
-// bus, an input method, the fonts, the window manager): a watch thread that
-// is given the stage the start has reached. Where the start has not finished
-// within the bound, it writes the stage's sentence to standard error and
-// ends the process with exit code 1.
-//
-// The start has finished at the main window's first paint, or, at the bound,
-// when the window is shown and the event loop runs freely: a window manager
-// may keep a window out of sight (a workspace nobody looks at, a locked
-// screen), and that window gets its first paint only when the user goes
-// there. After the start the thread is gone.
+// One bound on the whole start, whatever peer it waits on: a watch thread,
+// told each stage reached, that ends the process with the stage's sentence
+// and exit code 1 where the start has not finished within the bound. It has
+// finished at the main window's first paint, or when the window is shown and
+// the event loop runs at the bound: a window kept out of sight (a workspace
+// nobody looks at, a locked screen) gets its first paint only when seen.
 class StartBound {
 public:
     explicit StartBound(std::chrono::seconds bound = kStartBound);
@@ -49,13 +42,10 @@ public:
     StartBound& operator=(const StartBound&) = delete;
 
     void Reach(StartStage stage);
-
-    // The last stage: the window about to be shown. The start has finished
-    // at its first paint.
+    // The last stage, for the main window about to be shown.
     void FinishAtFirstPaint(QWidget& window);
 
 private:
-    static void* Watch(void* bound);
     void Watch();
     void Finish();
 
@@ -65,10 +55,8 @@ private:
     std::condition_variable changed_;
     StartStage stage_ = StartStage::Settings;
     QByteArray sentence_;  // the stage's, made when it is reached
-    std::atomic<bool> finished_{false};
-    // The last time the event loop ran a timer, in steady-clock ticks.
-    std::atomic<std::chrono::steady_clock::rep> loopRan_{0};
-    QPointer<QTimer> beat_;  // notes loopRan_ while the window waits for its paint
+    bool finished_ = false;
+    std::atomic<bool> loopRanAtBound_{false};
     pthread_t thread_{};
     bool watching_ = false;
 };

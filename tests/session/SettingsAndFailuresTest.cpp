@@ -1,10 +1,11 @@
 #include <QTest>
 
-#include "PlatformCheck.h"
+#include "BeforeToolkit.h"
 #include "ScaleCheck.h"
 #include "ScopedEnvironment.h"
+#include "ToolkitStart.h"
 
-class PlatformCheckTest : public QObject {
+class SettingsAndFailuresTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -142,5 +143,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PlatformCheckTest)
-#include "PlatformCheckTest.moc"
+QTEST_GUILESS_MAIN(SettingsAndFailuresTest)
+#include "SettingsAndFailuresTest.moc"
