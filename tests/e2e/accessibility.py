@@ -167,3 +167,44 @@ def focused(root):
             return found
     return None
 
+
+# The boundaries of a screen reader's text requests, by AT-SPI's names. Qt's
+# bridge has no GetStringAtOffset (readers fall back to these when it fails).
+BOUNDARIES = ("CHAR", "WORD_START", "WORD_END", "SENTENCE_START", "SENTENCE_END", "LINE_START", "LINE_END")
+
+
+def _asked(what, call, *args):
+    """call(*args); a request that brings an error or no answer within libatspi's bound fails, named."""
+    try:
+        return call(*args)
+    except Exception as failure:
+        raise AssertionError(f"{what} brought no answer: {failure}") from None
+
+
+def reader_requests(accessible, offsets):
+    """What the text answers to every request a screen reader makes at each offset:
+    {(request, boundary, offset): (text, start, end)}; attribute runs as
+    (None, start, end), with and without the defaults."""
+    text = _asked("Text", accessible.queryText)
+    answers = {}
+    for offset in offsets:
+        for boundary in BOUNDARIES:
+            kind = getattr(pyatspi(), "TEXT_BOUNDARY_" + boundary)
+            for request, call in (
+                ("GetTextAtOffset", text.getTextAtOffset),
+                ("GetTextBeforeOffset", text.getTextBeforeOffset),
+                ("GetTextAfterOffset", text.getTextAfterOffset),
+            ):
+                answers[request, boundary, offset] = tuple(
+                    _asked(f"{request}({offset}, {boundary})", call, offset, kind)
+                )
+        for defaults in (False, True):
+            _, start, end = _asked(f"GetAttributeRun({offset}, {defaults})", text.getAttributeRun, offset, defaults)
+            answers["GetAttributeRun", defaults, offset] = (None, start, end)
+        _asked(f"GetAttributes({offset})", text.getAttributes, offset)
+        _asked(f"GetCharacterAtOffset({offset})", text.getCharacterAtOffset, offset)
+        _asked(f"GetCharacterExtents({offset})", text.getCharacterExtents, offset, pyatspi().DESKTOP_COORDS)
+    _asked("GetDefaultAttributes", text.getDefaultAttributes)
+    _asked("CaretOffset", lambda: text.caretOffset)
+    _asked("GetNSelections", text.getNSelections)
+    return answers
