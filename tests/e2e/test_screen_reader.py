@@ -18,7 +18,7 @@ from waiting import wait_until
 
 ANNOUNCEMENT = "object:announcement"
 SHOWING = "object:state-changed:showing"
-BOXES = [("Lökethossz, mm", "mm"), ("Hajtókar hossz, mm", "mm"), ("Dugattyú a FHP-tól, mm", "mm"), (RESULT, "fok")]
+BOXES = [(STROKE, "mm"), ("Hajtókar hossz", "mm"), ("Dugattyú a FHP-tól", "mm"), (RESULT, "fok")]
 DISTANCE = BOXES[2][0]
 HEARD_WITHIN = 30  # seconds, generous for the sanitizers
 READ_WITHIN = 10_000  # milliseconds for one text request, generous for the sanitizers
@@ -67,8 +67,21 @@ def listener(program_path, accessibility_bus):
     heard.close()
 
 
-def descriptions(app):
-    return [(name, app.field(name).description) for name, _ in BOXES]
+def units_heard(app):
+    """How often each box's unit comes where a reader names the box by its accessible name
+    (Orca 48) and where by its label (Orca 43), each followed by its description."""
+    heard = []
+    for name, unit in BOXES:
+        box = app.field(name)
+        labels = [
+            relation.getTarget(i).name
+            for relation in box.getRelationSet()
+            if relation.getRelationType() == a11y.pyatspi().RELATION_LABELLED_BY
+            for i in range(relation.getNTargets())
+        ]
+        for named in [box.name, *labels]:
+            heard.append(re.findall(r"\w+", f"{named} {box.description}").count(unit))
+    return heard
 
 
 @pytest.mark.parametrize(
@@ -78,7 +91,7 @@ def descriptions(app):
 )
 def test_enter_announces_the_angle(program, listener, locale, tabs, focus, heard):
     app = program(locale=locale).ready()
-    assert descriptions(app) == BOXES, "each box named, its unit its description"
+    assert units_heard(app) == [1, 1] * len(BOXES), "each box's unit once, by its name or by its label"
     if tabs:
         app.press(*["Tab"] * tabs)
     app.expect_focus(focus)

@@ -3,6 +3,7 @@
 #include <qpa/qplatformintegration.h>
 #include <QAccessible>
 #include <QApplication>
+#include <QRegularExpression>
 #include <QTest>
 #include <optional>
 
@@ -138,40 +139,43 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), form.tav);
     }
 
-    // A screen reader names a box by its label and reads the unit from its
-    // description; the accessible name keeps both.
-    void eachBoxTellsItsUnit_data()
+    // A screen reader names a box by its accessible name (Orca 48) or by its
+    // label (Orca 43), and then reads its description: either way the unit
+    // comes once.
+    void eachBoxTellsItsUnitOnce_data()
     {
         QTest::addColumn<QString>("box");
-        QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("unit");
 
         QTest::newRow("stroke") << "loket"
-                                << "Lökethossz, mm"
                                 << "mm";
         QTest::newRow("rod") << "hajt"
-                             << "Hajtókar hossz, mm"
                              << "mm";
         QTest::newRow("piston") << "tav"
-                                << "Dugattyú a FHP-tól, mm"
                                 << "mm";
         QTest::newRow("angle") << "szog"
-                               << "Szög a FHP-tól, fok"
                                << "fok";
     }
 
-    void eachBoxTellsItsUnit()
+    void eachBoxTellsItsUnitOnce()
     {
         QFETCH(QString, box);
-        QFETCH(QString, name);
         QFETCH(QString, unit);
 
         auto* control = window_.form().findChild<QWidget*>(box);
         QVERIFY(control);
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
         QVERIFY(accessible);
-        QCOMPARE(accessible->text(QAccessible::Name), name);
-        QCOMPARE(accessible->text(QAccessible::Description), unit);
+        const auto labels = accessible->relations(QAccessible::Label);
+        QCOMPARE(labels.size(), 1);
+        const QString description = accessible->text(QAccessible::Description);
+        const auto times = [&](const QString& named) {
+            const QString heard = named + u' ' + description;
+            return heard.split(QRegularExpression(QStringLiteral("\\W+")), Qt::SkipEmptyParts)
+                .count(unit);
+        };
+        QCOMPARE(times(accessible->text(QAccessible::Name)), 1);
+        QCOMPARE(times(labels.first().first->text(QAccessible::Name)), 1);
     }
 };
 
