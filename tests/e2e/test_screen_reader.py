@@ -5,7 +5,8 @@ through AT-SPI events on the test's accessibility bus. And what it reads:
 every box answers every text request a reader makes, at once and right.
 
 Qt 6.8 announces with an announcement event from the result box; Qt 6.4 has
-none, and the program shows a notification object named with the text."""
+none, and the program shows a notification object named with the text, in a
+status bar."""
 
 import re
 
@@ -39,7 +40,9 @@ class Listener:
             if event.type == ANNOUNCEMENT:
                 self.heard.append((ANNOUNCEMENT, event.source.name, str(event.any_data)))
             elif event.type == SHOWING and event.detail1 == 1 and event.source.getRoleName() == "notification":
-                self.heard.append((SHOWING, event.source.name, event.source.name))
+                # In a status bar, Orca reads it without its role's name.
+                where = event.source.parent.getRoleName()
+                self.heard.append((SHOWING, event.source.name, event.source.name if where == "status bar" else where))
         except Exception as failure:  # an object gone before it is read is heard all the same
             self.heard.append((event.type, None, repr(failure)))
 

@@ -23,10 +23,13 @@ std::optional<QString> Announced(QAccessibleEvent* event)
     if (event->type() == QAccessible::Announcement)
         return static_cast<QAccessibleAnnouncementEvent*>(event)->message();
 #else
+    // Read by its name alone where it sits in a status bar.
     QAccessibleInterface* object = event->accessibleInterface();
     if (event->type() == QAccessible::ObjectShow && object &&
         object->role() == QAccessible::Notification)
-        return object->text(QAccessible::Name);
+        return object->parent()->role() == QAccessible::StatusBar
+                   ? object->text(QAccessible::Name)
+                   : QStringLiteral("notification outside a status bar");
 #endif
     return std::nullopt;
 }
