@@ -133,8 +133,11 @@ wait_for_speech() {  # wait_for_speech SIZE
 }
 
 # Each step notes when it begins and where speech-dispatcher's note stands,
-# with what it should bring: phrases that must be said ("|" between them),
-# the numbers that may be said and the unit said exactly once ("-": none).
+# with what it should bring: phrases that must be said ("|" between them; one
+# after "!" must not be, one after "^" must begin a piece, followed by a word:
+# a box's whole value read as its line, with its state), the numbers that may
+# be said and the unit said exactly once ("-": none). The angle comes without
+# a role's name before it.
 steps="$work/steps.tsv"
 : >"$steps"
 step() {  # step NAME PHRASES NUMBERS UNIT
@@ -148,7 +151,7 @@ point=.
 [[ "$LC_ALL" == hu_* ]] && point=,
 angle="22${point}47"
 
-step "the window opens, the focus in the stroke" "Lökethossz|65" "65 13" mm
+step "the window opens, the focus in the stroke" "Lökethossz|^65" "65 13" mm
 size=$(stat -c %s "$spoken")
 "$program" >"$work/program.log" 2>&1 &
 app=$!
@@ -164,15 +167,16 @@ press() {  # press KEY PHRASES NUMBERS UNIT
     xdotool key "$key"
     wait_for_speech "$size"
 }
-press Tab "Hajtókar hossz|145" "145" mm
-press Tab "Dugattyú a FHP-tól|3" "3" mm
-press Return "± $angle fok" "$angle" fok
-press Tab "Szög a FHP-tól|$angle" "$angle" fok
+press Tab "Hajtókar hossz|^145" "145" mm
+press Tab "Dugattyú a FHP-tól|^3" "3" mm
+plainly="!notification|!értesítés"
+press Return "± $angle fok|$plainly" "$angle" fok
+press Tab "Szög a FHP-tól|^$angle" "$angle" fok
 press Tab "OK" "" -
-press Tab "Lökethossz|65" "65" mm
+press Tab "Lökethossz|^65" "65" mm
 press x "" "" -
 press Return "Csak számot adj meg!" "13" -
-press Escape "± $angle fok" "$angle 13" -
+press Escape "± $angle fok|$plainly" "$angle 13" -
 
 kill "$orca"
 for _ in $(seq 100); do kill -0 "$orca" 2>/dev/null || break; sleep 0.1; done
@@ -210,7 +214,16 @@ for i, (begins, offset, name, phrases, numbers, unit) in enumerate(steps):
     for voice, text in pieces:
         print(f"    speech [{voice}]: {text}")
     said = " ".join(text for _, text in pieces)
-    wrong = [f"no {phrase!r}" for phrase in phrases.split("|") if phrase and phrase not in said]
+    wrong = []
+    for phrase in filter(None, phrases.split("|")):
+        if phrase[0] == "!":
+            if phrase[1:] in said:
+                wrong.append(f"said {phrase[1:]!r}")
+        elif phrase[0] == "^":
+            if not any(re.match(re.escape(phrase[1:]) + r"\s+\w", text) for _, text in pieces):
+                wrong.append(f"no line {phrase[1:]!r} with its state")
+        elif phrase not in said:
+            wrong.append(f"no {phrase!r}")
     wrong += [f"the number {n!r}" for n in re.findall(r"\d+(?:[.,]\d+)?", said) if n not in numbers.split()]
     times = re.findall(r"\w+", said).count(unit)
     if unit != "-" and times != 1:
