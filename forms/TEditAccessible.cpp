@@ -180,10 +180,9 @@ QPair<int, int> TEditAccessible::ItemAt(int offset,
         default:  // one line, one paragraph
             return {0, length};
     }
-    const QString block = OneBlock(text);
-    if (documentText_ != block) {
-        document_.setPlainText(block);
-        documentText_ = block;
+    if (documentText_ != text) {
+        document_.setPlainText(OneBlock(text));
+        documentText_ = text;
     }
     QTextCursor cursor(&document_);
     cursor.setPosition(offset);

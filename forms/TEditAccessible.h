@@ -66,8 +66,9 @@ private:
     // The box's text edited through the interface, where the box takes edits.
     void Edit(int startOffset, int endOffset, const QString& text);
 
-    // The readable text as a document, for QTextCursor's word and sentence
-    // moves; laid out again only when the text has changed.
+    // The readable text (documentText_) as a document, for QTextCursor's
+    // character, word and sentence moves; laid out again only when the text
+    // has changed.
     mutable QTextDocument document_;
     mutable QString documentText_;
 };

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <optional>
+#include <utility>
 
 #include "FormatSettings.h"
 #include "ShownWindow.h"
@@ -179,6 +180,76 @@ private slots:
         };
         QCOMPARE(times(accessible->text(QAccessible::Name)), 1);
         QCOMPARE(times(labels.first().first->text(QAccessible::Name)), 1);
+    }
+
+    // Every text request a screen reader makes, at every offset from 0 to the
+    // length, comes back with a range inside the text and the text of that
+    // range: the item at the offset, the one before it ending where that one
+    // begins or earlier, the one after it beginning where it ends or later,
+    // the whole text as the line, and one attribute run over all of it.
+    void eachBoxAnswersEveryTextRequest_data()
+    {
+        QTest::addColumn<QString>("text");
+
+        QTest::newRow("empty") << "";
+        QTest::newRow("a letter") << "x";
+        QTest::newRow("a number") << "22.47";
+        QTest::newRow("words") << "1 2,5 x";
+        QTest::newRow("a line break set by the program") << "7\n0";
+        QTest::newRow("a long paste of words") << QString("12345 6789 ").repeated(454);
+    }
+
+    void eachBoxAnswersEveryTextRequest()
+    {
+        QFETCH(QString, text);
+
+        TNumberEdit* box = window_.form().loket;
+        box->setText(text);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+        QVERIFY(accessible);
+        QAccessibleTextInterface* reader = accessible->textInterface();
+        QVERIFY(reader);
+        const int length = int(text.size());
+        QCOMPARE(reader->characterCount(), length);
+
+        using Request = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType,
+                                                              int*, int*) const;
+        const auto ask = [&](Request request, int offset, QAccessible::TextBoundaryType boundary) {
+            int start = -1, end = -1;
+            const QString answer = (reader->*request)(offset, boundary, &start, &end);
+            const bool inside = 0 <= start && start <= end && end <= length;
+            return inside && answer == text.mid(start, end - start) ? std::pair{start, end}
+                                                                    : std::pair{-1, -1};
+        };
+        const QAccessible::TextBoundaryType boundaries[] = {
+            QAccessible::CharBoundary,     QAccessible::WordBoundary,
+            QAccessible::SentenceBoundary, QAccessible::ParagraphBoundary,
+            QAccessible::LineBoundary,     QAccessible::NoBoundary};
+        for (int offset = 0; offset <= length; ++offset) {
+            for (QAccessible::TextBoundaryType boundary : boundaries) {
+                const QString where = QStringLiteral("boundary %1 at %2").arg(boundary).arg(offset);
+                const auto at = ask(&QAccessibleTextInterface::textAtOffset, offset, boundary);
+                const auto before =
+                    ask(&QAccessibleTextInterface::textBeforeOffset, offset, boundary);
+                const auto after =
+                    ask(&QAccessibleTextInterface::textAfterOffset, offset, boundary);
+                QVERIFY2(at.first >= 0 && before.first >= 0 && after.first >= 0, qPrintable(where));
+                QVERIFY2(before.first == before.second || before.second <= at.first,
+                         qPrintable(where));
+                QVERIFY2(after.first == after.second || after.first >= at.second,
+                         qPrintable(where));
+                if (boundary == QAccessible::CharBoundary) {
+                    const auto character =
+                        offset < length ? std::pair{offset, offset + 1} : std::pair{length, length};
+                    QCOMPARE(at, character);
+                } else if (boundary != QAccessible::WordBoundary &&
+                           boundary != QAccessible::SentenceBoundary)
+                    QCOMPARE(at, (std::pair{0, length}));
+            }
+            int start = -1, end = -1;
+            reader->attributes(offset, &start, &end);
+            QCOMPARE((std::pair{start, end}), (std::pair{0, length}));
+        }
     }
 };
 
