@@ -74,8 +74,9 @@ mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR
 chmod 700 "$XDG_RUNTIME_DIR"
 
 # speech-dispatcher's own config for this HOME: espeak-ng through the generic
-# module, speaking in the voice of the language asked for, writing a WAV file
-# and noting each text with that voice. The module opens a sound output all
+# module, speaking in the voice of the language asked for (English for one it
+# has none of: "no_voice"), writing a WAV file and noting each text with the
+# voice asked for. The module opens a sound output all
 # the same: ALSA's null device, as there is no card.
 cat >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<EOF
 LogLevel 3
@@ -86,7 +87,7 @@ AddModule "espeak-ng-file" "sd_generic" "$XDG_CONFIG_HOME/speech-dispatcher/espe
 DefaultModule "espeak-ng-file"
 EOF
 cat >"$XDG_CONFIG_HOME/speech-dispatcher/espeak-ng-file.conf" <<'EOF'
-GenericExecuteSynth "printf '%s\\t%s\\n' \'$VOICE\' \'$DATA\' >>WORK/spoken.txt; printf %s \'$DATA\' | espeak-ng -v $VOICE --stdin -w WORK/last.wav"
+GenericExecuteSynth "printf '%s\\t%s\\n' \'$VOICE\' \'$DATA\' >>WORK/spoken.txt; case \'$VOICE\' in hu) voice=hu ;; *) voice=en-us ;; esac; printf %s \'$DATA\' | espeak-ng -v $voice --stdin -w WORK/last.wav"
 GenericCmdDependency "espeak-ng"
 GenericLanguage "en" "en-us" "utf-8"
 GenericLanguage "hu" "hu" "utf-8"
