@@ -1,8 +1,9 @@
 #!/bin/bash
 # What the Orca screen reader says of the calculator, checked: the journey a
 # user makes (the first box on opening, Tab through every box and the button,
-# Enter, a box that holds no number, the message box read and closed with
-# Escape), under C.UTF-8 and under hu_HU.UTF-8. Prints, step by step, what
+# Enter, reading the first box by word from its end, a box that holds no
+# number, the message box read and closed with Escape), under C.UTF-8 and
+# under hu_HU.UTF-8. Prints, step by step, what
 # Orca sent to speech (from its debug log) and what speech-dispatcher handed to
 # espeak-ng with the voice it chose, which writes its sound to a file instead
 # of a card; then checks each step's words: the box's name and its whole
@@ -175,6 +176,11 @@ press Return "± $angle fok|$plainly" "$angle" fok
 press Tab "Szög a FHP-tól|^$angle" "$angle" fok
 press Tab "OK" "" -
 press Tab "Lökethossz|^65" "65" mm
+# Read by word from the end, as Orca does: "65" each time.
+press End "" "65" -
+press ctrl+Right "" "65" -
+press ctrl+Left "65" "65" -
+press ctrl+a "" "" -
 press x "" "" -
 press Return "Csak számot adj meg!" "13" -
 press Escape "± $angle fok|$plainly" "$angle 13" -
