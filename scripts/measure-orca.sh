@@ -189,7 +189,7 @@ kill "$orca"
 for _ in $(seq 100); do kill -0 "$orca" 2>/dev/null || break; sleep 0.1; done
 
 # Step by step: Orca's SPEECH OUTPUT lines, what speech-dispatcher was given
-# with the voice it spoke in, and the checks.
+# with the voice asked for, and the checks of what Orca said.
 python3 - "$steps" "$spoken" "$log" <<'EOF'
 import re
 import sys
@@ -213,21 +213,25 @@ failed = False
 for i, (begins, offset, name, phrases, numbers, unit) in enumerate(steps):
     ends = steps[i + 1][0] if i + 1 < len(steps) else "99"
     print(f"== {name}")
+    # What Orca said, from its own log, is checked; speech-dispatcher's
+    # generic module garbles a few short texts (a key's echo) on its way.
+    pieces = []
     for line in orca_lines:
         if begins <= line[:15] < ends:
             print("    orca: " + line.split(" - ", 1)[-1].strip())
+            pieces += re.findall(r"SPEECH OUTPUT: '(.*)'\s*(?:\{.*)?$", line)
     upto = int(steps[i + 1][1]) if i + 1 < len(steps) else len(spoken)
-    pieces = [decoded(line).split("\t", 1) for line in spoken[int(offset) : upto].splitlines() if line]
-    for voice, text in pieces:
+    for line in spoken[int(offset) : upto].splitlines():
+        voice, text = decoded(line).split("\t", 1)
         print(f"    speech [{voice}]: {text}")
-    said = " ".join(text for _, text in pieces)
+    said = " ".join(pieces)
     wrong = []
     for phrase in filter(None, phrases.split("|")):
         if phrase[0] == "!":
             if phrase[1:] in said:
                 wrong.append(f"said {phrase[1:]!r}")
         elif phrase[0] == "^":
-            if not any(re.match(re.escape(phrase[1:]) + r"\s+\w", text) for _, text in pieces):
+            if not any(re.match(re.escape(phrase[1:]) + r"\s+\w", text) for text in pieces):
                 wrong.append(f"no line {phrase[1:]!r} with its state")
         elif phrase not in said:
             wrong.append(f"no {phrase!r}")
