@@ -180,7 +180,7 @@ press Tab "Lökethossz|^65" "65" mm
 press End "" "65" -
 press ctrl+Right "" "65" -
 press ctrl+Left "65" "65" -
-press ctrl+a "" "" -
+press ctrl+a "" "65" -
 press x "" "" -
 press Return "Csak számot adj meg!" "13" -
 press Escape "± $angle fok|$plainly" "$angle 13" -
