@@ -34,7 +34,7 @@ debs=("$@")
 dsc=$(ls "$(dirname "${debs[-1]}")"/tenkaro-13_*.dsc)
 
 work=$(mktemp -d /tmp/tenkaro-check.XXXXXX)
-trap 'rm -rf "$work"' EXIT
+trap 'rm -rf --one-file-system "$work"' EXIT
 mkdir "$work/in" "$work/out"
 cp "${debs[@]}" "$dsc" "${dsc%.dsc}.tar.xz" scripts/lib/autopkgtest-in-root.sh "$work/in/"
 inside=()

@@ -66,15 +66,15 @@ for preset in ci-no-ui ci sanitize; do
     [ "$status" -eq 0 ] || exit "$status"
 done
 
-# The Debian package (through sudo when not root): built in a fresh root of
-# this release, where lintian finds no error or warning; tried by autopkgtest
-# on another fresh root; built again in a varied environment, the same bit for
-# bit. A run inside a fresh root of another release (scripts/test-on-release.sh)
+# The fresh roots' removal, which cannot reach the host's /dev; then the Debian
+# package (through sudo when not root): built in a fresh root of this release,
+# where lintian finds no error or warning; tried by autopkgtest on another
+# fresh root; built again in a varied environment, the same bit for bit. A run inside a fresh root of another release (scripts/test-on-release.sh)
 # leaves them to the machine outside, which makes roots of that release itself.
 if [ -n "${TENKARO_PACKAGE_CHECKED_OUTSIDE:-}" ]; then
     echo "=== package: checked from outside this root"
 else
-    for step in package check-package check-reproducible; do
+    for step in check-fresh-root package check-package check-reproducible; do
         echo "=== $step"
         if bash "scripts/$step.sh"; then
             passed=$((passed + 1))
