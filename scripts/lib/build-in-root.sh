@@ -61,6 +61,14 @@ grep -E '^build environment: |^[0-9]+% tests passed' "$out/build.log" || true
 echo "built in $(($(date +%s) - start)) s"
 find .. -maxdepth 1 -type f \( -name '*.deb' -o -name '*.dsc' -o -name '*.tar.*' -o -name '*.buildinfo' -o -name '*.changes' \) \
     -exec cp -t "$out" {} +
+# The binary package's version names the release of this root (debian/rules).
+version=$(dpkg-deb -f "$(ls "$out"/tenkaro-13_*.deb)" Version)
+# shellcheck disable=SC1091 # the root's own
+release=$(. /etc/os-release && echo "$VERSION_ID")
+case $version in
+    *"+deb${release}u1") echo "version: $version" ;;
+    *) echo "version $version does not name this root's release"; exit 1 ;;
+esac
 [ "$vary" = --vary ] && exit 0
 
 echo "=== lintian --pedantic"
