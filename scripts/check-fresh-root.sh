@@ -25,6 +25,12 @@ wait_for() {  # wait_for COMMAND...
     done
     return 1
 }
+# The removal as the scripts run it: in the EXIT trap of a script under
+# set -euo pipefail (make_root_workspace); what it says goes to standard output.
+remove_on_exit() {
+    bash -c 'set -euo pipefail; source scripts/lib/fresh-root.sh; trap "remove_root \"$1\" \"$2\"" EXIT' \
+        remove_on_exit "$work" "$root" 2>&1 || true
+}
 host_mounts() { awk -v work="$work" 'index($5, work) != 1 {print $5}' /proc/self/mountinfo | sort; }
 
 work=$(mktemp -d /tmp/tenkaro-fresh-root-check.XXXXXX)
@@ -54,9 +60,8 @@ holder=$!
 held() { [ "$(readlink "/proc/$holder/cwd")" = "$(realpath "$root/dev")" ]; }
 wait_for held || fail "the process outside never held $root/dev"
 
-if said=$(remove_root "$work" "$root" 2>&1); then
-    fail "the root was removed while $root/dev was held busy"
-fi
+said=$(remove_on_exit)
+[ -d "$work" ] || fail "the root was removed while $root/dev was held busy"
 echo "removal refused: $said"
 [[ $said == *"$(realpath "$root/dev")"* ]] || fail "the sentence does not name $root/dev"
 [ -d "$root/usr/bin" ] || fail "the root's files went although a mount stayed"
@@ -69,8 +74,8 @@ wait_for ended || fail "the process inside the root still runs"
 kill "$holder"
 wait "$holder" 2>/dev/null || true
 holder=""
-remove_root "$work" "$root" || fail "the root was kept once nothing held it"
-[ ! -e "$work" ] || fail "$work is still there"
+said=$(remove_on_exit)
+[ ! -e "$work" ] || fail "$work is still there once nothing held it: $said"
 [ -z "$(mounts_below "$work" 2>/dev/null || true)" ] || fail "mounts stayed below $work"
 [ "$(ls -A /dev)" = "$dev_before" ] || fail "the host's /dev changed"
 echo "check-fresh-root: a busy /dev kept the root and was named, the process inside ended, the host's /dev and mounts intact"

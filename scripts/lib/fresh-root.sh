@@ -80,10 +80,14 @@ end_processes_in() {  # end_processes_in DIR
     echo "fresh-root: processes still running in $dir: $(processes_in "$dir")" >&2
 }
 
+# Every function here runs in an EXIT trap under set -euo pipefail too: no
+# command may end with a status that is not meant as a failure.
 processes_in() {  # processes_in DIR
     local proc
     for proc in /proc/[0-9]*; do
-        [ "$(readlink "$proc/root" 2>/dev/null)" = "$1" ] && echo "${proc#/proc/}"
+        if [ "$(readlink "$proc/root" 2>/dev/null)" = "$1" ]; then
+            echo "${proc#/proc/}"
+        fi
     done | tr '\n' ' '
 }
 
