@@ -21,4 +21,4 @@ endforeach()
 install(FILES app/tenkaro-13.svg DESTINATION ${icons}/scalable/apps RENAME ${TENKARO_APP_ID}.svg)
 
 install(FILES ${TENKARO_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES packaging/copyright DESTINATION ${TENKARO_DOC_DIR})
+install(FILES debian/copyright DESTINATION ${TENKARO_DOC_DIR})

@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
-# Proves the package's Depends line on a fresh machine: makes a minimal root of
-# the Debian release this machine runs (debootstrap minbase), installs the
-# package there with apt-get and nothing else, not even its Recommends, and runs
-# the installed program in it against an X server and window manager on this
-# machine (tests/e2e/installed_package.py, where every wait has a deadline): the
-# window must map, Enter must give 22.47, and Alt+F4 must end it with exit
-# code 0. Needs root: another user's run goes through sudo, as the
-# package installs do.
+# Tries the package as Debian does, with autopkgtest: in a fresh minimal root
+# of a Debian release (mmdebstrap, apt variant), autopkgtest installs the
+# package and what debian/tests/control names, and runs the installed program
+# on an X server and window manager of its own with the end-to-end harness
+# (tests/e2e/installed_package.py, where every wait has a deadline): the
+# window maps, Enter gives 22.47, Alt+F4 ends it with exit code 0. Given more
+# than one package, each is installed over the one before and tried again: a
+# Debian 12 build, then a Debian 13 build on a Debian 13 root is the upgrade
+# of the system. Needs root; another user's run goes through sudo.
 #
-#   check-package.sh [--release NAME] [PACKAGE]
+#   check-package.sh [--release NAME] [PACKAGE.deb...]
 #
-# PACKAGE defaults to what scripts/package.sh made; --release names another
-# release for the root, as when a package built on bookworm is to prove that it
-# installs and runs on trixie.
+# The packages default to what scripts/package.sh made for the release; the
+# tests come from the source package beside the last one.
 set -euo pipefail
 if [ "$(id -u)" -ne 0 ]; then
     command -v sudo >/dev/null ||
@@ -21,57 +21,36 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 cd "$(dirname "$0")/.."
 source scripts/lib/fresh-root.sh
+source scripts/lib/clean-root.sh
 
 release=$(host_release)
 if [ "${1:-}" = --release ]; then
     release=$2
     shift 2
 fi
-bash scripts/install-deps.sh test
-deb=$(realpath "${1:-$(ls build/package/tenkaro-13_*.deb)}")
+bash scripts/install-deps.sh package
+debs=("$@")
+[ ${#debs[@]} -gt 0 ] || debs=(build/package/"$release"/tenkaro-13_*.deb)
+dsc=$(ls "$(dirname "${debs[-1]}")"/tenkaro-13_*.dsc)
 
-work=$(mktemp -d)
-root=$work/root
-cleanup() {
-    unmount_root "$root"
-    rm -rf "$work"
-}
-trap cleanup EXIT
+work=$(mktemp -d /tmp/tenkaro-check.XXXXXX)
+trap 'rm -rf --one-file-system "$work"' EXIT
+mkdir "$work/in" "$work/out"
+cp "${debs[@]}" "$dsc" "${dsc%.dsc}.tar.xz" scripts/lib/autopkgtest-in-root.sh "$work/in/"
+inside=()
+for deb in "${debs[@]}"; do inside+=("/check/in/$(basename "$deb")"); done
 
-echo "=== debootstrap --variant=minbase $release"
-make_root "$release" "$root"
-mount_root "$root"
-cp "$deb" "$root/tmp/"
-before=$(chroot "$root" dpkg-query -W -f='.\n' | wc -l)
-
-echo "=== apt-get install ./$(basename "$deb")"
-chroot "$root" apt-get update -q >"$work/update.log" 2>&1
-chroot "$root" env DEBIAN_FRONTEND=noninteractive \
-    apt-get install -y -q --no-install-recommends "./tmp/$(basename "$deb")" >"$work/apt.log" 2>&1 ||
-    { tail -20 "$work/apt.log"; exit 1; }
-grep -E 'newly installed|^Need to get|^After this operation' "$work/apt.log" || true
-echo "packages in the root: $before before, $(chroot "$root" dpkg-query -W -f='.\n' | wc -l) after"
-
-# The program in the root, started as the end-to-end tests start a program:
-# on an X server and window manager of the test's own, whose socket folder the
-# root shares, with no more of this machine's environment than the display and
-# the locale.
-[ -d /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix
-mkdir -p "$root/tmp/.X11-unix"
-mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
-starter=$work/installed-Tenkaro-13
-cat >"$starter" <<EOF
-#!/bin/sh
-exec chroot "$root" env -i DISPLAY="\$DISPLAY" LC_ALL="\$LC_ALL" HOME=/root /usr/bin/Tenkaro-13 "\$@"
-EOF
-chmod +x "$starter"
-
-echo "=== the installed program: the window, Enter, Alt+F4"
-if ! PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 -m pytest -p no:cacheprovider -q -rfEsxX \
-    --basetemp="$work/pytest" --program="$starter" tests/e2e/installed_package.py; then
-    for log in "$work"/pytest/*/program-*.log; do
-        [ -f "$log" ] && { echo "--- what the program said:"; cat "$log"; }
-    done
-    exit 1
-fi
-echo "check-package: the installed package works"
+echo "=== autopkgtest in a fresh $release root"
+# shellcheck disable=SC2016 # $1 is the root, for mmdebstrap to expand
+mmdebstrap --quiet --variant=apt --mode=unshare \
+    --customize-hook='mkdir -p "$1/check"' \
+    --customize-hook="copy-in \"$work/in\" /check" \
+    --customize-hook="chroot \"\$1\" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LC_ALL=C.UTF-8 \
+        sh -c 'mkdir -p /check/out; sh /check/in/autopkgtest-in-root.sh /check/in/$(basename "$dsc") ${inside[*]}; echo \$? >/check/out/status'" \
+    --customize-hook="sync-out /check/out \"$work/out\"" \
+    "$release" /dev/null "$(clean_root_mirror)"
+mkdir -p "build/package/check-$release"
+rm -rf "build/package/check-$release"/*
+cp -r "$work/out"/. "build/package/check-$release/"
+[ "$(cat "$work/out/status")" = 0 ]
+echo "check-package: autopkgtest passed on $release"

@@ -14,7 +14,10 @@ set -euo pipefail
 
 profile=${1:-run}
 run=(build-essential cmake qt6-base-dev libxcb1-dev fonts-liberation qt6-translations-l10n)
-package=(dpkg-dev lintian debootstrap)
+# debian/'s Build-Depends for a build here (package.sh --host), and mmdebstrap
+# for the fresh roots that the package is built and tried in, diffoscope for
+# the reproducibility check
+package=(dpkg-dev debhelper lintian debootstrap mmdebstrap diffoscope-minimal libgtest-dev libmpfr-dev qt6-base-private-dev locales-all dbus-daemon)
 test=(
     libgtest-dev libgmock-dev libbenchmark-dev locales qt6-base-private-dev
     # the end-to-end tests: real X and Wayland servers, a window manager, real key presses

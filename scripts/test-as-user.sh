@@ -21,7 +21,7 @@ echo "=== a fresh $release root with a user who has sudo"
 make_root "$release" "$root" git,ca-certificates,sudo
 mount_root "$root"
 # The terminal below is one of this machine's: sudo must find it in /dev/pts.
-mount --bind /dev/pts "$root/dev/pts"
+bind_into_root /dev/pts "$root/dev/pts"
 git clone -q --bare . "$root/srv/tenkaro-13.git"
 password=tenkaro-$RANDOM$RANDOM
 chroot "$root" useradd -m -s /bin/bash builder

@@ -2,8 +2,10 @@
 # Runs the README's test command on a fresh minimal root of another Debian
 # release (debootstrap minbase, plus git), as a new user of that release would:
 # the sources as they stand here, `bash scripts/test.sh` inside the root, as
-# root. Its output ends with the count of that run. Needs root and apt's
-# network.
+# root. Its output ends with the count of that run. The package checks are
+# left out there: `package.sh --release`, `check-package.sh --release` and
+# `check-reproducible.sh --release` make roots of that release from here. Needs
+# root and apt's network.
 #
 #   test-on-release.sh RELEASE   (bookworm, trixie)
 set -euo pipefail
@@ -22,5 +24,5 @@ mkdir "$root/src"
 git ls-files -z --cached --others --exclude-standard |
     tar --null -T - -cf - | tar -C "$root/src" -xf -
 echo "=== bash scripts/test.sh on $release"
-chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root CI="${CI:-}" \
+chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root CI="${CI:-}" TENKARO_PACKAGE_CHECKED_OUTSIDE=1 \
     bash -c 'cd /src && bash scripts/test.sh' </dev/null

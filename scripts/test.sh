@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the computation alone
 # without Qt, then everything with warnings as errors, then everything again
-# under the address and undefined-behaviour sanitizers; then the Debian package
-# through lintian and onto a fresh Debian root; last, each fuzzer briefly on its
-# seed corpus. Its last line is the tally, "tests: N passed, M failed", whatever
+# under the address and undefined-behaviour sanitizers; then the Debian package,
+# built in a fresh root, through lintian and autopkgtest, and built again to the
+# same bytes; last, each fuzzer briefly on its seed corpus. Its last line is the tally, "tests: N passed, M failed", whatever
 # stops it.
 #
 # As root it runs straight through. Another user needs sudo for the package
@@ -66,18 +66,24 @@ for preset in ci-no-ui ci sanitize; do
     [ "$status" -eq 0 ] || exit "$status"
 done
 
-# The Debian package: lintian finds no error or warning, and it installs and
-# runs on a fresh minimal root of the same Debian release (through sudo when
-# not root).
-for step in package check-package; do
-    echo "=== $step"
-    if bash "scripts/$step.sh"; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        exit 1
-    fi
-done
+# The fresh roots' removal, which cannot reach the host's /dev; then the Debian
+# package (through sudo when not root): built in a fresh root of this release,
+# where lintian finds no error or warning; tried by autopkgtest on another
+# fresh root; built again in a varied environment, the same bit for bit. A run inside a fresh root of another release (scripts/test-on-release.sh)
+# leaves them to the machine outside, which makes roots of that release itself.
+if [ -n "${TENKARO_PACKAGE_CHECKED_OUTSIDE:-}" ]; then
+    echo "=== package: checked from outside this root"
+else
+    for step in check-fresh-root package check-package check-reproducible; do
+        echo "=== $step"
+        if bash "scripts/$step.sh"; then
+            passed=$((passed + 1))
+        else
+            failed=$((failed + 1))
+            exit 1
+        fi
+    done
+fi
 
 echo "=== fuzz"
 bash scripts/fuzz.sh 20

@@ -161,19 +161,10 @@ for locale in hu_HU.UTF-8 en_US.UTF-8; do
         search_misses "$locale" spreadsheet
 done
 
-# The lintian override and the Debian changelog belong to the package alone.
+# The Debian changelog belongs to the package alone (dh_installchangelogs puts
+# it there from debian/; lintian checks it there).
 check "no Debian-only files in a plain install" bash -c \
-    "! find '$root' -path '*/lintian/*' -o -name 'changelog.Debian*' | grep ."
-debian=$stage/debian
-DESTDIR="$debian" cmake --install "$build" --prefix /usr --component debian >/dev/null
-changelog=$debian/usr/share/doc/tenkaro-13/changelog.Debian.gz
-check "lintian override in the Debian component" \
-    test -f "$debian/usr/share/lintian/overrides/tenkaro-13"
-check "Debian changelog in the Debian component, compressed" gzip -t "$changelog"
-# shellcheck disable=SC1091 # the machine's own
-release=$(. /etc/os-release && echo "+deb${VERSION_ID}u1) $VERSION_CODENAME;")
-check "Debian changelog names this machine's release" bash -c \
-    "zcat '$changelog' | head -n1 | grep -F -- '$release'"
+    "! find '$root' -path '*/lintian/*' -o -name 'changelog*' | grep ."
 
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]
