@@ -14,6 +14,7 @@ import tempfile
 import pytest
 
 import tools
+from waiting import read_line
 
 _pyatspi = None
 
@@ -47,9 +48,8 @@ class AccessibilityBus:
             stdout=subprocess.PIPE,
             stderr=subprocess.DEVNULL,
             env=env,
-            text=True,
         )
-        self.address = self.daemon.stdout.readline().strip()
+        self.address = read_line(self.daemon.stdout, 30, "dbus-daemon to print the session bus's address")
         if not self.address:
             pytest.fail("dbus-daemon gave no address for the session bus", pytrace=False)
         # libatspi finds the accessibility bus through this, at import.

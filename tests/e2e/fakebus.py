@@ -1,4 +1,5 @@
-"""D-Bus servers that do not answer, for start-up under a broken desktop.
+"""D-Bus servers that do not answer, or answer too little or too much, for
+start-up under a broken desktop.
 
     bus = SilentBus(tmp_path / "bus", handshake=True)  # takes AUTH, then nothing
     ...
@@ -6,9 +7,13 @@
 
 A SilentBus accepts every connection and reads what comes; with handshake=True
 it answers the authentication (OK) and goes quiet at Hello, as a bus daemon
-that hangs after accepting does. StoppedDaemon is a real dbus-daemon held by
-SIGSTOP; AccessibilityLauncher a real session bus with at-spi-bus-launcher on
-it, whose accessibility bus can be stopped the same way.
+that hangs after accepting does. A ScriptedBus speaks the protocol and answers
+only the calls it is given (or floods every client with signals); BusProxy
+stands in front of a real bus, slowing its answers or forwarding only the
+first connection; FullBacklog listens and never accepts, its queue full.
+StoppedDaemon is a real dbus-daemon held by SIGSTOP; AccessibilityLauncher a
+real session bus with at-spi-bus-launcher on it, whose accessibility bus can
+be stopped the same way.
 """
 
 import contextlib
@@ -22,7 +27,7 @@ import tempfile
 import threading
 
 import tools
-from waiting import wait_until
+from waiting import read_line, wait_until
 
 LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 
@@ -88,18 +93,40 @@ class SilentBus:
             os.unlink(self.path)
 
 
-def _start_daemon(env=None, *extra):
-    """A dbus-daemon of the session kind; returns (process, address)."""
+# A session bus that starts no service on demand: the only owner of a name is
+# the process the test started for it.
+WITHOUT_ACTIVATION = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
+DAEMON_START_TIMEOUT = 30
+
+
+def _start_daemon(env=None, *extra, config=None):
+    """A dbus-daemon of the session kind (or of the config file given); returns (process, address)."""
     tools.require("dbus-daemon")
     daemon = subprocess.Popen(
-        ["dbus-daemon", "--session", "--nofork", "--print-address=1", *extra],
+        ["dbus-daemon", f"--config-file={config}" if config else "--session", "--nofork", "--print-address=1", *extra],
         stdout=subprocess.PIPE,
         stderr=subprocess.DEVNULL,
         stdin=subprocess.DEVNULL,
         env=env,
-        text=True,
     )
-    address = daemon.stdout.readline().strip()
+    try:
+        address = read_line(daemon.stdout, DAEMON_START_TIMEOUT, "dbus-daemon to print its address")
+    except AssertionError:
+        daemon.kill()
+        daemon.wait()
+        raise
     if not address:
         daemon.kill()
         daemon.wait()
@@ -156,7 +183,13 @@ class AccessibilityLauncher:
         # No DISPLAY: the launcher then leaves the X root's AT_SPI_BUS alone.
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "AT_SPI_BUS_ADDRESS")}
         env["XDG_RUNTIME_DIR"] = self.runtime_dir
-        self.daemon, self.address = _start_daemon(env)
+        # Without activation: a call to org.a11y.Bus before the launcher below
+        # owns the name would start a second launcher from the session's
+        # service files; the one that then loses the name ends with exit code 0.
+        config = os.path.join(self.runtime_dir, "session.conf")
+        with open(config, "w", encoding="utf-8") as file:
+            file.write(WITHOUT_ACTIVATION)
+        self.daemon, self.address = _start_daemon(env, config=config)
         env["DBUS_SESSION_BUS_ADDRESS"] = self.address
         self._env = env
         self.launcher = subprocess.Popen(
@@ -181,7 +214,7 @@ class AccessibilityLauncher:
 
     def _enable(self):
         if self.launcher.poll() is not None:
-            raise AssertionError("at-spi-bus-launcher ended at start-up")
+            raise AssertionError(f"at-spi-bus-launcher ended at start-up with exit code {self.launcher.returncode}")
         set_enabled = self._dbus_send(
             "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status", "string:IsEnabled", "variant:boolean:true"
         )
