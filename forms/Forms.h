@@ -3,8 +3,7 @@
 // uses it; what a program decides for itself (its fonts, the platform it
 // prefers, what its own boxes do with a key) lives in that program.
 //
-// - TApplication  the application object: starts the toolkit (one sentence
-//                 and exit code 1 where no window can be shown), creates the
+// - TApplication  the application object: starts the toolkit, creates the
 //                 forms, runs the message loop and returns its exit code.
 // - TForm         a window created from its design: applies what a Designer
 //                 file cannot say (pixel font heights, colour names, position),
@@ -24,12 +23,9 @@
 //                 on: its frame, and another client unmapping or destroying it.
 // - UsableArea.h  the part of a monitor that windows may take.
 // - Announce.h    has a screen reader speak a text without moving the focus.
-// - Start-up, before and just after the toolkit starts, used by TApplication:
-//   PlatformCheck.h (settings no window can be made with, and why a platform
-//   failed), PeerBuses.h (message buses that do not answer), ScreenFit.h
-//   (scales at which the window cannot fit its screen), QtTranslations.h
-//   (Qt's own texts in the user's language), Environment.h (reading the
-//   environment).
+// - FirstPaint.h  runs a function once a window's first frame is on the screen.
+// - QtTranslations.h  Qt's own texts in the user's language.
+// - XProperties.h X window properties, read on Qt's own connection.
 //
 // Failures travel one way, down: a handler runs inside TButton's click, which
 // catches whatever it throws (Qt's event loop is not exception-safe) and hands
@@ -41,9 +37,17 @@
 #pragma once
 
 #include "Announce.h"
+#include "Colors.h"
 #include "Dialogs.h"
+#include "FirstPaint.h"
+#include "FormStyle.h"
+#include "QtTranslations.h"
 #include "TApplication.h"
 #include "TButton.h"
 #include "TEdit.h"
 #include "TForm.h"
 #include "TLabel.h"
+#include "TMessageBox.h"
+#include "UsableArea.h"
+#include "WindowWatch.h"
+#include "XProperties.h"

@@ -19,11 +19,8 @@ public:
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
-    // Starts the toolkit. Only the program's own path reaches Qt, so no
-    // command-line argument changes anything; all are kept for a start
-    // again at a scale that fits the screen (ScreenFit.h). Where no window can be shown
-    // (no display, a platform that cannot start, a screen Qt cannot paint on)
-    // the program says why in one sentence and ends with exit code 1.
+    // Starts the toolkit and Qt's own translations. Only the program's own
+    // path reaches Qt, so no command-line argument changes anything.
     void Initialize(char* arguments[]);
 
     // Creates a form owned by the application; the first becomes the main window.
@@ -44,7 +41,7 @@ public:
     // Shows the main window and dispatches input until it is closed; then
     // frees the forms and the toolkit; returns the message loop's exit code.
     // A main window that another client unmaps comes back; one it destroys
-    // ends the program with one sentence and exit code 1.
+    // ends the program with one line on standard error and exit code 1.
     int Run();
 
     // The failure report (ShowException in Dialogs.h).
@@ -53,7 +50,6 @@ public:
 private:
     int argc_ = 1;
     char* argv_[2] = {nullptr, nullptr};
-    char** arguments_ = nullptr;
     std::unique_ptr<QApplication> qt_;
     std::unique_ptr<QTranslator> qtTranslations_;  // for Qt's own texts
     std::vector<std::unique_ptr<TForm>> forms_;    // destroyed before qt_

@@ -1,9 +1,8 @@
 #include "WindowWatch.h"
 
-#include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
+
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -12,13 +11,9 @@
 #include <memory>
 #include <vector>
 
-namespace {
+#include "XProperties.h"
 
-xcb_connection_t* X11Connection()
-{
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
+namespace {
 
 struct FreeReply {
     void operator()(void* reply) const { std::free(reply); }
@@ -29,13 +24,15 @@ using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
 // The atoms this file speaks, looked up once, in one round trip.
 struct Atoms {
     xcb_atom_t frameExtents = XCB_ATOM_NONE, requestFrameExtents = XCB_ATOM_NONE,
-               wmState = XCB_ATOM_NONE, netWmState = XCB_ATOM_NONE, hidden = XCB_ATOM_NONE;
+               wmState = XCB_ATOM_NONE, netWmState = XCB_ATOM_NONE, hidden = XCB_ATOM_NONE,
+               supportingWmCheck = XCB_ATOM_NONE;
 
     static const Atoms& Of(xcb_connection_t* connection)
     {
         static const Atoms atoms = [connection] {
-            constexpr std::array names{"_NET_FRAME_EXTENTS", "_NET_REQUEST_FRAME_EXTENTS",
-                                       "WM_STATE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN"};
+            constexpr std::array names{
+                "_NET_FRAME_EXTENTS", "_NET_REQUEST_FRAME_EXTENTS", "WM_STATE",
+                "_NET_WM_STATE",      "_NET_WM_STATE_HIDDEN",       "_NET_SUPPORTING_WM_CHECK"};
             std::array<xcb_intern_atom_cookie_t, names.size()> cookies{};
             for (std::size_t i = 0; i < names.size(); ++i)
                 cookies[i] = xcb_intern_atom(
@@ -46,27 +43,23 @@ struct Atoms {
                     xcb_intern_atom_reply(connection, cookies[i], nullptr));
                 found[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
             }
-            return Atoms{found[0], found[1], found[2], found[3], found[4]};
+            return Atoms{found[0], found[1], found[2], found[3], found[4], found[5]};
         }();
         return atoms;
     }
 };
 
-// The 32-bit values of a property as the server holds it now.
-std::vector<std::uint32_t> Values(xcb_connection_t* connection, xcb_window_t window,
-                                  xcb_atom_t property, xcb_atom_t type, std::uint32_t most)
-{
-    const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, property, type, 0, most), nullptr));
-    if (!reply || reply->format != 32) return {};
-    const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-    return {values, values + xcb_get_property_value_length(reply.get()) / 4};
-}
+// How often and how long a window left unmapped is asked for again while a
+// new window manager starts up.
+constexpr std::chrono::milliseconds kManagerStartTry{200};
+constexpr int kManagerStartTries = 25;
 
 }  // namespace
 
 WindowWatch::WindowWatch(QWidget& window) : QObject(&window), window_(window)
 {
+    managerStarts_.setInterval(kManagerStartTry);
+    connect(&managerStarts_, &QTimer::timeout, this, &WindowWatch::MapWhileManagerStarts);
     xcb_connection_t* connection = X11Connection();
     if (!connection) return;
     Atoms::Of(connection);
@@ -104,8 +97,12 @@ bool WindowWatch::nativeEventFilter(const QByteArray& eventType, void* message, 
     switch (event->response_type & 0x7f) {
         case XCB_PROPERTY_NOTIFY: {
             const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
-            if (change->window == id_ && change->atom == Atoms::Of(X11Connection()).frameExtents)
+            const Atoms& atoms = Atoms::Of(X11Connection());
+            if (change->window == id_ && change->atom == atoms.frameExtents)
                 QMetaObject::invokeMethod(this, &WindowWatch::ReadFrame, Qt::QueuedConnection);
+            if (change->window == X11Root() && change->atom == atoms.supportingWmCheck &&
+                window_.isVisible())
+                QMetaObject::invokeMethod(this, &WindowWatch::MeetNewManager, Qt::QueuedConnection);
             break;
         }
         case XCB_UNMAP_NOTIFY: {
@@ -134,11 +131,29 @@ void WindowWatch::ReadFrame()
     xcb_connection_t* connection = X11Connection();
     if (!connection || !id_) return;
     const std::vector<std::uint32_t> value =
-        Values(connection, id_, Atoms::Of(connection).frameExtents, XCB_ATOM_CARDINAL, 4);
+        XProperty32(id_, Atoms::Of(connection).frameExtents, XCB_ATOM_CARDINAL, 4);
     if (value.size() != 4) return;
     // left, right, top, bottom; a value past INT_MAX, a negative one as sent, stays negative
     emit frameChanged(QMargins(static_cast<int>(value[0]), static_cast<int>(value[2]),
                                static_cast<int>(value[1]), static_cast<int>(value[3])));
+}
+
+// A window manager that takes over names itself on the root. It adopts only
+// windows that are mapped, and may drop what comes while it starts up (a map
+// request too) without a word: a window that the manager before it never
+// mapped is asked for now, and again a few times while it stays unmapped.
+void WindowWatch::MeetNewManager()
+{
+    managerStarts_.start();
+    if (!MapIfLeftUnmapped()) managerStarts_.stop();
+}
+
+void WindowWatch::MapWhileManagerStarts()
+{
+    if (!MapIfLeftUnmapped() || ++managerStartTries_ >= kManagerStartTries) {
+        managerStarts_.stop();
+        managerStartTries_ = 0;
+    }
 }
 
 // An unmap is also how a window manager minimises a window or hides it on
@@ -148,21 +163,20 @@ void WindowWatch::ReadFrame()
 // mapped again: where the unmap was part of a manager's handing over, a map
 // on top of its own is harmless; with a manager running, the map goes to it
 // as a request, and it takes the window in anew.
-void WindowWatch::MapIfLeftUnmapped()
+bool WindowWatch::MapIfLeftUnmapped()
 {
     xcb_connection_t* connection = X11Connection();
-    if (!connection || !id_ || !window_.isVisible()) return;
+    if (!connection || !id_ || !window_.isVisible()) return false;
     const Atoms& atoms = Atoms::Of(connection);
     const ReplyPtr<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
         connection, xcb_get_window_attributes(connection, id_), nullptr));
-    if (!attributes || attributes->map_state != XCB_MAP_STATE_UNMAPPED) return;
+    if (!attributes || attributes->map_state != XCB_MAP_STATE_UNMAPPED) return false;
     constexpr std::uint32_t kIconicState = 3;
-    const std::vector<std::uint32_t> state =
-        Values(connection, id_, atoms.wmState, XCB_ATOM_ANY, 1);
-    if (!state.empty() && state[0] == kIconicState) return;
-    for (const std::uint32_t netState :
-         Values(connection, id_, atoms.netWmState, XCB_ATOM_ATOM, 32))
-        if (netState == atoms.hidden) return;
+    const std::vector<std::uint32_t> state = XProperty32(id_, atoms.wmState, XCB_ATOM_ANY, 1);
+    if (!state.empty() && state[0] == kIconicState) return false;
+    for (const std::uint32_t netState : XProperty32(id_, atoms.netWmState, XCB_ATOM_ATOM, 32))
+        if (netState == atoms.hidden) return false;
     xcb_map_window(connection, id_);
     xcb_flush(connection);
+    return true;
 }

@@ -3,6 +3,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QMargins>
 #include <QObject>
+#include <QTimer>
 
 class QWidget;
 
@@ -14,7 +15,9 @@ class QWidget;
 //   was drawn);
 // - the window unmapped by someone else and not minimised (another client, a
 //   window manager handing over or going away): it is mapped again at once,
-//   since Qt still takes it for shown and would never show it again;
+//   since Qt still takes it for shown and would never show it again; and
+//   the same when a window manager takes over from one that never mapped
+//   it, as a new manager adopts only windows that are mapped;
 // - the window destroyed by another client, which no one can undo.
 //
 // Silent where the window is not on X11.
@@ -40,8 +43,14 @@ signals:
 
 private:
     void ReadFrame();
-    void MapIfLeftUnmapped();
+    // Maps the window where it is shown in Qt and unmapped on the server, and
+    // neither minimised nor hidden; says whether it did.
+    bool MapIfLeftUnmapped();
+    void MeetNewManager();
+    void MapWhileManagerStarts();
 
     QWidget& window_;
     unsigned id_ = 0;  // the X window; 0 off X11
+    QTimer managerStarts_;
+    int managerStartTries_ = 0;
 };

@@ -18,6 +18,7 @@
 #include "FloatEnvironment.h"
 #include "FloatToStr.h"
 #include "StrToFloat.h"
+#include "TypedEngines.h"
 
 namespace {
 
@@ -40,20 +41,6 @@ const TFormatSettings kPoint{'.'};
 // or one of the arithmetic failures raised.
 using CrankComputation = std::function<void(TCrankState&)>;
 
-struct TypedEngine {
-    std::string stroke, rod, distance;
-};
-
-// Hundredths of a millimetre as typed: "65.37", "-0.01", "0".
-std::string Typed(long hundredths)
-{
-    const char* sign = hundredths < 0 ? "-" : "";
-    const long magnitude = hundredths < 0 ? -hundredths : hundredths;
-    char text[32];
-    std::snprintf(text, sizeof text, "%s%ld.%02ld", sign, magnitude / 100, magnitude % 100);
-    return text;
-}
-
 // Engines as builders type them, strokes 20 to 200 mm and rods 1.2 to 4 strokes:
 // per engine two distances anywhere between the dead centres, both dead
 // centres, and the typed 0.01 mm on either side of each.
@@ -67,24 +54,10 @@ std::vector<TypedEngine> TypedEngines(std::size_t engines, std::uint64_t seed)
         const long l = std::uniform_int_distribution<long>(s * 12 / 10, s * 4)(random);
         std::uniform_int_distribution<long> between(1, s - 1);
         for (const long d : {between(random), between(random), 0L, s, 1L, -1L, s - 1, s + 1})
-            typed.push_back({Typed(s), Typed(l), Typed(d)});
+            typed.push_back({s, l, d});
     }
     typed.resize(engines);
     return typed;
-}
-
-// The true angle rounded to hundredths, written as the general format would
-// write it, but from the integer: "22.47", "90.1", "180", "0".
-std::string HundredthsText(long hundredths)
-{
-    char text[32];
-    if (hundredths % 100 == 0)
-        std::snprintf(text, sizeof text, "%ld", hundredths / 100);
-    else if (hundredths % 10 == 0)
-        std::snprintf(text, sizeof text, "%ld.%ld", hundredths / 100, hundredths % 100 / 10);
-    else
-        std::snprintf(text, sizeof text, "%ld.%02ld", hundredths / 100, hundredths % 100);
-    return text;
 }
 
 struct OracleReport {
@@ -103,11 +76,6 @@ struct OracleReport {
     }
 };
 
-std::string Describe(const TypedEngine& e)
-{
-    return "stroke " + e.stroke + ", rod " + e.rod + ", distance " + e.distance;
-}
-
 OracleReport Judge(const CrankComputation& compute, const std::vector<TypedEngine>& engines)
 {
     OracleReport report;
@@ -120,7 +88,9 @@ OracleReport Judge(const CrankComputation& compute, const std::vector<TypedEngin
     };
     for (const TypedEngine& e : engines) {
         ++report.engines;
-        const bool exists = exact.Compute(e.stroke.c_str(), e.rod.c_str(), e.distance.c_str());
+        const std::string stroke = TypedHundredths(e.stroke), rod = TypedHundredths(e.rod),
+                          distance = TypedHundredths(e.distance);
+        const bool exists = exact.Compute(stroke.c_str(), rod.c_str(), distance.c_str());
         // Dead centres sit at a cosine of exactly ±1, inside the judged set.
         const bool mustGiveAngle =
             exists && (exact.Beyond() <= -kCosineMargin || mpfr_cmpabs_ui(exact.Cosine(), 1) == 0);
@@ -128,8 +98,8 @@ OracleReport Judge(const CrankComputation& compute, const std::vector<TypedEngin
         if (exists) ++report.withAngle;
         if (mustRaise) ++report.beyondReach;
 
-        TCrankState state{StrToFloat(e.stroke, kPoint), StrToFloat(e.rod, kPoint),
-                          StrToFloat(e.distance, kPoint)};
+        TCrankState state{StrToFloat(stroke, kPoint), StrToFloat(rod, kPoint),
+                          StrToFloat(distance, kPoint)};
         bool raised = false;
         try {
             compute(state);
@@ -158,9 +128,9 @@ OracleReport Judge(const CrankComputation& compute, const std::vector<TypedEngin
             continue;
         }
         const std::string shown = FloatToStr(state.AngleRounded, kPoint);
-        if (shown != HundredthsText(hundredths))
+        if (shown != ShownHundredths(hundredths))
             fault(report.wrongHundredths,
-                  Describe(e) + ": shows " + shown + ", true " + HundredthsText(hundredths));
+                  Describe(e) + ": shows " + shown + ", true " + ShownHundredths(hundredths));
     }
     mpfr_clears(scaled, nearest, nullptr);
     return report;

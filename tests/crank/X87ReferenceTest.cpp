@@ -34,13 +34,30 @@ std::string Describe(Extended S, Extended L, Extended D)
 
 enum class Kind { Angle, DeadCentre, Failure };
 
-// The steps fail at the square root when rounding carries the cosine past ±1;
-// by no more than the rounding can, the crank stands at a dead centre.
-bool RoundedPastADeadCentre(const x87::Outcome& reference)
+// How far past ±1 the rounding of the steps may carry the cosine of lengths
+// that stand at a dead centre: ordinary engines land a few units in the last
+// place beyond, lengths of wildly different sizes up to 6e-11 among the bit
+// patterns below. A cosine further out belongs to no crank position at all.
+constexpr Extended kRoundedPastDeadCentre = 1e-9L;
+
+// The steps fail at the square root when the cosine comes out beyond ±1. At
+// the distances 0 and S the crank stands at a dead centre whatever the rounding
+// did, and the angle is exactly 0 or 180; beyond ±1 by more than rounding can
+// carry it nothing fits, and the failure stands; in between, either is right.
+Kind ExpectPastPlusMinusOne(Extended S, Extended L, Extended D, Extended cosine)
 {
-    return reference.failure == Failure::InvalidOp && std::isfinite(reference.cosine) &&
-           std::fabs(reference.cosine) > 1 &&
-           std::fabs(reference.cosine) - 1 <= reference.cosineBound;
+    const x87::Outcome actual = Computed(S, L, D);
+    const bool atDeadCentreDistance = D == 0 || D == S;
+    if (!atDeadCentreDistance && actual.failure == Failure::InvalidOp) return Kind::Failure;
+    const Extended beyond = std::fabs(cosine) - 1;
+    const Extended deadCentre = atDeadCentreDistance ? (D == 0 ? 0 : 180) : cosine > 0 ? 0 : 180;
+    EXPECT_TRUE(atDeadCentreDistance || beyond <= kRoundedPastDeadCentre)
+        << Describe(S, L, D) << ": an angle for a cosine " << static_cast<double>(beyond)
+        << " beyond ±1";
+    EXPECT_EQ(actual.failure, Failure::None) << Describe(S, L, D);
+    EXPECT_TRUE(SameBits(actual.angle, deadCentre)) << Describe(S, L, D);
+    EXPECT_TRUE(SameBits(actual.rounded, deadCentre)) << Describe(S, L, D);
+    return Kind::DeadCentre;
 }
 
 // Compares every input, and says what it was, so that a sweep can show it
@@ -48,14 +65,10 @@ bool RoundedPastADeadCentre(const x87::Outcome& reference)
 Kind ExpectAgreement(Extended S, Extended L, Extended D)
 {
     const x87::Outcome expected = x87::CrankAngle(S, L, D);
+    if (expected.failure == Failure::InvalidOp && std::isfinite(expected.cosine) &&
+        std::fabs(expected.cosine) > 1)
+        return ExpectPastPlusMinusOne(S, L, D, expected.cosine);
     const x87::Outcome actual = Computed(S, L, D);
-    if (RoundedPastADeadCentre(expected)) {
-        const Extended deadCentre = expected.cosine > 0 ? 0 : 180;
-        EXPECT_EQ(actual.failure, Failure::None) << Describe(S, L, D);
-        EXPECT_TRUE(SameBits(actual.angle, deadCentre)) << Describe(S, L, D);
-        EXPECT_TRUE(SameBits(actual.rounded, deadCentre)) << Describe(S, L, D);
-        return Kind::DeadCentre;
-    }
     EXPECT_EQ(actual.failure, expected.failure) << Describe(S, L, D);
     EXPECT_TRUE(SameBits(actual.angle, expected.angle)) << Describe(S, L, D);
     EXPECT_TRUE(SameBits(actual.rounded, expected.rounded)) << Describe(S, L, D);

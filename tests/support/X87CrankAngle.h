@@ -19,10 +19,9 @@ struct Outcome {
     Failure failure = Failure::None;
     Extended angle = 0;
     Extended rounded = 0;
-    // The cosine as the steps computed it, and how far their rounding can
-    // have carried it: what a dead centre is told by.
+    // The cosine as the steps computed it: past ±1 where the square root
+    // failed, and by how much.
     Extended cosine = 0;
-    Extended cosineBound = 0;
 };
 
 // With the operands in st(0) and st(1), each popping form below leaves
@@ -130,8 +129,7 @@ inline Outcome CrankAngle(Extended S, Extended L, Extended D)
     const Extended angle = fpu.Div(fpu.Mul(a, 180), kPi);
     const Extended k = fpu.RoundThroughInteger(fpu.Mul(angle, kHundredths));
     const Extended rounded = fpu.Div(k, kHundredths);
-    if (fpu.failure != Failure::None)
-        return Outcome{fpu.failure, 0, 0, x, CosineErrorBound(L, C, R, M)};
+    if (fpu.failure != Failure::None) return Outcome{fpu.failure, 0, 0, x};
     return Outcome{Failure::None, angle, rounded, x};
 }
 

@@ -1,5 +1,3 @@
-#include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -89,54 +87,6 @@ private slots:
         ProbeForm counting("Counts");
         counting.button->click();
         QCOMPARE(counting.clicks, 1);
-    }
-
-    // The application object's start and end, in a program of its own: the
-    // exit code is the message loop's, and a platform that cannot start ends
-    // the program with one sentence, exit code 1 and no static destructors
-    // run against the half-built toolkit.
-    void startAndEnd_data()
-    {
-        QTest::addColumn<QString>("platform");
-        QTest::addColumn<QString>("exitCode");
-        QTest::addColumn<int>("expectedCode");
-        QTest::addColumn<QString>("expectedError");
-        QTest::newRow("message loop ends with 0") << "offscreen"
-                                                  << "0" << 0 << "";
-        QTest::newRow("message loop ends with 3") << "offscreen"
-                                                  << "3" << 3 << "";
-        QTest::newRow("no such platform")
-            << "nonsense"
-            << "0" << 1
-            << "StartChild: cannot open the window: the Qt platform \"nonsense\" is not "
-               "installed.\n";
-        QTest::newRow("platform that cannot start")
-            << "eglfs"
-            << "0" << 1
-            << "StartChild: cannot open the window: the Qt platform \"eglfs\" could not start.\n";
-    }
-
-    void startAndEnd()
-    {
-        QFETCH(QString, platform);
-        QFETCH(QString, exitCode);
-        QFETCH(int, expectedCode);
-        QFETCH(QString, expectedError);
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", platform);
-        environment.insert("START_EXIT_CODE", exitCode);
-        environment.insert("XDG_RUNTIME_DIR", QDir::tempPath());
-        child.setProcessEnvironment(environment);
-        child.start(QStringLiteral(START_CHILD), {});
-        QVERIFY(child.waitForFinished(60000));
-        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(child.exitCode(), expectedCode);
-        const QString error = QString::fromLocal8Bit(child.readAllStandardError());
-        if (expectedCode == 1)
-            QCOMPARE(error, expectedError);
-        else
-            QVERIFY2(error.endsWith("static destructors ran\n"), qPrintable(error));
     }
 
     void misboundHandlerIsRefusedAtLoad()

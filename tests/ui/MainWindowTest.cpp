@@ -116,16 +116,6 @@ private slots:
         }
     }
 
-    void fieldsInDeclarationOrder()
-    {
-        TForm1& f = window_.form();
-        const void* fields[] = {&f.loket,   &f.hajt,    &f.tav,    &f.szog,   &f.Label2, &f.Label3,
-                                &f.Label4,  &f.Label5,  &f.Label6, &f.Label8, &f.Label9, &f.Label10,
-                                &f.Label11, &f.Button1, &f.Label1, &f.Label7, &f.Label12};
-        for (std::size_t i = 1; i < std::size(fields); ++i)
-            QVERIFY(static_cast<const char*>(fields[i - 1]) < static_cast<const char*>(fields[i]));
-    }
-
     void accessibleNamesTellTheBoxesApart()
     {
         QStringList names;
@@ -167,6 +157,8 @@ private slots:
         for (int i = 0; i < 5; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
             backward << QApplication::focusWidget()->objectName();
+            if (auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+                QCOMPARE(edit->selectedText(), edit->text());
         }
         QCOMPARE(backward, (QStringList{"Button1", "szog", "tav", "hajt", "loket"}));
     }

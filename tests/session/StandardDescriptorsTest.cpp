@@ -1,4 +1,4 @@
-#include "StandardDescriptors.h"
+#include "BeforeToolkit.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "OpenFileLimit.h"
+#include "BeforeToolkit.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

@@ -1,0 +1,127 @@
+#include "StartBound.h"
+
+#include <unistd.h>
+
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <vector>
+
+#include "FirstPaint.h"
+#include "Sentences.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long after the bound the event loop may take to show that it runs.
+constexpr std::chrono::seconds kLoopGrace{1};
+// The watch thread only waits and writes.
+constexpr std::size_t kWatchStack = 128 * 1024;
+
+struct StageWords {
+    const char* doing;
+    std::vector<const char*> settings;  // the variables that bear on the stage
+    const char* without;                // how to start without them, where one can
+};
+
+StageWords WordsOf(StartStage stage)
+{
+    switch (stage) {
+        case StartStage::Settings:
+            return {"reading its settings", {}, nullptr};
+        case StartStage::XDisplay:
+            return {"reaching the display", {"DISPLAY"}, nullptr};
+        case StartStage::Toolkit:
+            return {"building the toolkit, where Qt waits on the input method and the session bus",
+                    {"DISPLAY", "QT_QPA_PLATFORM", "QT_QPA_PLATFORMTHEME", "QT_IM_MODULE",
+                     "DBUS_SESSION_BUS_ADDRESS"},
+                    "them, set QT_IM_MODULE=none DBUS_SESSION_BUS_ADDRESS=unix:path=/dev/null"};
+        case StartStage::Window:
+            return {"creating the window, where the accessibility bridge connects",
+                    {"DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS",
+                     "QT_LINUX_ACCESSIBILITY_ALWAYS_ON"},
+                    "the screen reader, set AT_SPI_BUS_ADDRESS=unix:path=/dev/null"};
+        case StartStage::FirstPaint:
+            break;
+    }
+    return {"waiting for the window's first paint", {"DISPLAY", "WAYLAND_DISPLAY"}, nullptr};
+}
+
+}  // namespace
+
+QString StuckSentence(StartStage stage, std::chrono::seconds bound)
+{
+    const StageWords words = WordsOf(stage);
+    QString sentence = QStringLiteral("after %1 s the start is still %2")
+                           .arg(bound.count())
+                           .arg(QLatin1String(words.doing));
+    QStringList set;
+    for (const char* variable : words.settings)
+        if (!qEnvironmentVariableIsEmpty(variable))
+            set << QLatin1String(variable) + u'=' + qEnvironmentVariable(variable);
+    if (!set.isEmpty()) sentence += QStringLiteral(" (%1)").arg(set.join(QStringLiteral(", ")));
+    if (words.without) sentence += QStringLiteral("; to start without ") + words.without;
+    return sentence;
+}
+
+StartBound::StartBound(std::chrono::seconds bound) : bound_(bound), deadline_(Clock::now() + bound)
+{
+    Reach(StartStage::Settings);
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, kWatchStack);
+    const auto watch = [](void* start) -> void* {
+        static_cast<StartBound*>(start)->Watch();
+        return nullptr;
+    };
+    // Where no thread can be had, the start goes on without its bound.
+    watching_ = pthread_create(&thread_, &attributes, watch, this) == 0;
+    pthread_attr_destroy(&attributes);
+}
+
+StartBound::~StartBound()
+{
+    Finish();
+    if (watching_) pthread_join(thread_, nullptr);
+}
+
+void StartBound::Reach(StartStage stage)
+{
+    const QByteArray sentence = CannotOpenWindowLine(StuckSentence(stage, bound_));
+    const std::lock_guard lock(mutex_);
+    stage_ = stage;
+    sentence_ = sentence;
+}
+
+void StartBound::FinishAtFirstPaint(QWidget& window)
+{
+    Reach(StartStage::FirstPaint);
+    AfterFirstPaint(window, [this] { Finish(); });
+    const auto untilBound = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - Clock::now());
+    QTimer::singleShot(std::max(untilBound, std::chrono::milliseconds(0)), &window,
+                       [this] { loopRanAtBound_ = true; });
+}
+
+void StartBound::Finish()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        finished_ = true;
+    }
+    changed_.notify_one();
+}
+
+void StartBound::Watch()
+{
+    std::unique_lock lock(mutex_);
+    if (changed_.wait_until(lock, deadline_, [this] { return finished_; })) return;
+    if (stage_ == StartStage::FirstPaint &&
+        changed_.wait_until(lock, deadline_ + kLoopGrace,
+                            [this] { return finished_ || loopRanAtBound_; }))
+        return;
+    [[maybe_unused]] const ssize_t written =
+        write(STDERR_FILENO, sentence_.constData(), static_cast<std::size_t>(sentence_.size()));
+    _exit(1);
+}
