@@ -49,6 +49,7 @@ class SilentBus:
         self._selector.register(self._server, selectors.EVENT_READ)
         self._selector.register(self._stop_read, selectors.EVENT_READ)
         self._seen = {}  # client -> bytes read, until the handshake is answered
+        self.connections = 0
         self._thread = threading.Thread(target=self._serve, name=f"silent bus {self.path}", daemon=True)
         self._thread.start()
 
@@ -60,6 +61,7 @@ class SilentBus:
                 if key.fileobj is self._server:
                     with contextlib.suppress(BlockingIOError):
                         client, _ = self._server.accept()
+                        self.connections += 1
                         self._selector.register(client, selectors.EVENT_READ)
                         self._seen[client] = b""
                 else:

@@ -164,7 +164,7 @@ class Program:
         try:
             wait_until(shows, timeout, f"szog to show {expected!r}")
         except AssertionError as failure:
-            raise AssertionError(f"{failure}; it shows {last[0]!r}") from None
+            raise AssertionError(f"{failure}; it shows {last[0] if last else 'nothing readable'!r}") from None
 
     def selection(self, name):
         """The selected text of the box, through the Text interface ("" when none)."""

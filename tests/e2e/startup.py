@@ -7,6 +7,7 @@ watchdog's one sentence, exit code 1, within the program's bound T + 1 s.
 The stages the program names, the variables it names with each, and its advice:"""
 
 import re
+import subprocess
 import time
 
 from test_hostile import result_after_enter
@@ -63,11 +64,27 @@ class Outcome:
         self.app = app
         self.kind = kind
         self.took = took
+        self.started = time.monotonic() - took
+        print(f"the start came to {kind!r} after {took:.2f} s")  # shown with the row's report
+
+    def _after(self):
+        """What the program did after an unexpected window: where it ended within the bound, how and when."""
+        if self.kind == "window":
+            try:
+                code = self.app.process.wait(WATCHDOG_T + SENTENCE_MARGIN + 5)
+                return f"; then it ended with exit code {code} at {time.monotonic() - self.started:.1f} s"
+            except subprocess.TimeoutExpired:
+                return "; it runs on"
+        return ""
 
     def expect(self, *accepted):
         """Fails unless the start ended in one of the accepted ways, as the program promises it."""
         said = self.app.stderr_lines()
-        assert self.kind in accepted, f"the start came to {self.kind!r} after {self.took:.1f} s, not {accepted}: {said}"
+        if self.kind not in accepted:
+            then = self._after()
+            raise AssertionError(
+                f"the start came to {self.kind!r} after {self.took:.1f} s, not {accepted}{then}: {self.app.stderr_lines()}"
+            )
         assert not [line for line in said if SANITIZER_REPORT.search(line)], f"a sanitizer report: {said}"
         if self.kind in ("window", "runs on"):
             return self
@@ -130,9 +147,14 @@ def result_through_x(app, expected):
 
 def computes_and_closes(app):
     """The window of a start that finished: it takes the keyboard, computes and closes with exit code 0."""
-    app.ready()
-    if app.bus is None:
-        result_through_x(app, "22.47")
-    else:
-        result_after_enter(app, "22.47")
+    try:
+        app.ready()
+        if app.bus is None:
+            result_through_x(app, "22.47")
+        else:
+            result_after_enter(app, "22.47")
+    except AssertionError as failure:
+        code = app.process.poll()
+        ended = "it runs on" if code is None else f"it ended with exit code {code}"
+        raise AssertionError(f"{failure}; {ended}: {app.stderr_lines()}") from None
     assert app.close() == 0, f"it said {app.stderr_lines()}"

@@ -56,6 +56,9 @@ def test_sane_scale_factor_stays(program, x_server, screen, factor, size):
 # line names every setting that made the scale.
 DESIGNED_PLACE = 50
 DESIGNED_WIDTH = 364
+# X gives a window's place in 16 bits: Xft.dpi=100000 puts the designed place
+# (50 at a scale of 1042) beyond it, and the place is not checked there.
+X_COORDINATE_MAX = 32767
 OVERSIZE_SCALES = [
     pytest.param({"QT_SCALE_FACTOR": "2"}, None, "QT_SCALE_FACTOR=2", id="QT_SCALE_FACTOR=2"),
     pytest.param({"QT_SCALE_FACTOR": "10"}, None, "QT_SCALE_FACTOR=10", id="QT_SCALE_FACTOR=10"),
@@ -75,18 +78,22 @@ LARGER_THAN_ITS_SCREEN = "Tenkaro-13: the window is larger than its screen at th
 
 
 @pytest.mark.parametrize("env,xft_dpi,settings", OVERSIZE_SCALES)
-def test_scale_too_large_for_the_screen_is_kept_and_named(program, desktop, env, xft_dpi, settings):
+def test_scale_too_large_for_the_screen_is_kept_and_named(program, x_server, env, xft_dpi, settings):
+    # No window manager: openbox would pull a window that hangs off the screen
+    # back onto it, and the place seen would be its, not the program's.
+    session = x_server(wm=None)
     if xft_dpi:
         tools.require("xrdb")
-        desktop.run("xrdb", "-merge", input=f"Xft.dpi: {xft_dpi}\n".encode())
-    app = program(env=env).ready()
+        session.run("xrdb", "-merge", input=f"Xft.dpi: {xft_dpi}\n".encode())
+    app = program(session=session, env=env).ready()
     g = app.geometry()
     # The scale in device pixels, as the window's width shows it.
     place = DESIGNED_PLACE * g.width / DESIGNED_WIDTH
-    frame = (g.x - g.frame_left, g.y - g.frame_top)
-    assert abs(frame[0] - place) <= 2 and abs(frame[1] - place) <= 2, f"the frame at {frame}, not at {place:.0f}, {place:.0f}"
+    if DESIGNED_PLACE * float(xft_dpi or 96) / 96 <= X_COORDINATE_MAX:
+        assert abs(g.x - place) <= 2 and abs(g.y - place) <= 2, f"the window at {g.x}, {g.y}, not at {place:.0f}, {place:.0f}"
     result_after_enter(app, "22.47")
-    assert app.close() == 0
+    session.ask_to_close(app.main_window)
+    assert app.exit_code() == 0
     assert own_lines(app.stderr_lines()) == [LARGER_THAN_ITS_SCREEN.format(settings)]
 
 
@@ -130,9 +137,17 @@ def test_standard_error_nobody_reads(program):
     assert app.close() == 0
 
 
-@pytest.mark.parametrize("variable,kind", [("FONTCONFIG_FILE", "device"), ("XCOMPOSEFILE", "fifo")])
+@pytest.mark.parametrize(
+    "variable,kind,ends",
+    [
+        # fontconfig reads its file as Qt creates the window.
+        ("FONTCONFIG_FILE", "device", "bridge"),
+        # Qt reads the compose table at the first key, after the start.
+        ("XCOMPOSEFILE", "fifo", "window"),
+    ],
+)
 def test_file_setting_that_names_no_file_ends_in_the_window_or_the_sentence(
-    program, tmp_path, release_build, variable, kind
+    program, tmp_path, release_build, variable, kind, ends
 ):
     """A FIFO blocks its reader until a writer comes and /dev/zero never ends:
     read at start, either would keep the window from ever coming."""
@@ -143,7 +158,7 @@ def test_file_setting_that_names_no_file_ends_in_the_window_or_the_sentence(
         path = "/dev/zero"
     started = time.monotonic()
     app = program(env={variable: str(path)})
-    ended = start_outcome(app, started, release_build).expect("window", "toolkit", "bridge", "paint")
+    ended = start_outcome(app, started, release_build).expect(ends)
     if ended.kind == "window":
         computes_and_closes(app)
         assert own_lines(app.stderr_lines()) == []

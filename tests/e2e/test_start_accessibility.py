@@ -75,7 +75,7 @@ BROKEN_BRIDGES = [
     (silent_accessibility_address, ("bridge",)),
     (root_property_at_silent_socket, ("bridge",)),
     (launcher_with_its_bus_stopped, ("bridge",)),
-    (hello_and_get_address_only, ("toolkit", "bridge")),
+    (hello_and_get_address_only, ("bridge",)),
     (long_path_in_the_environment, ("window",)),
     (long_path_kept_on_the_display, ("window",)),
     (long_path_from_get_address, ("window",)),

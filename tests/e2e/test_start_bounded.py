@@ -85,12 +85,12 @@ def display_keeps_a_silent_session_bus(buses, tmp_path, session):
 
 # Each broken bus, and how the start ends there.
 BROKEN_BUSES = [
-    (silent_session, ("toolkit", "bridge")),
-    (handshake_only, ("toolkit", "bridge")),
+    (silent_session, ("bridge",)),
+    (handshake_only, ("bridge",)),
     (handshake_only_with_theme_and_input_method, ("toolkit",)),
-    (stopped_daemon, ("toolkit", "bridge")),
+    (stopped_daemon, ("bridge",)),
     (refusing_address, ("window",)),
-    (display_keeps_a_silent_session_bus, ("toolkit", "bridge")),
+    (display_keeps_a_silent_session_bus, ("bridge",)),
 ]
 
 

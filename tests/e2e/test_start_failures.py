@@ -65,7 +65,7 @@ def test_display_that_stops_after_the_first_round_trip(program, x_server, buses,
     frozen = buses(fakex.FreezingDisplay, session.name)
     started = time.monotonic()
     app = program(session=session, env={"DISPLAY": frozen.name}, accessible=False)
-    start_outcome(app, started, release_build).expect("display", "toolkit")
+    start_outcome(app, started, release_build).expect("toolkit")
     assert frozen.frozen.is_set(), "the first round trip went through"
 
 

@@ -50,13 +50,13 @@ def flood_after_the_handshake(buses, tmp_path, _, __):
 
 
 HOSTILE_BUSES = [
-    (first_connection_only, ("window", "toolkit", "bridge")),
-    (unixexec_address, ("window", "toolkit", "bridge")),
-    (unixexec_kept_on_the_display, ("window", "toolkit", "bridge")),
-    (nonce_tcp_to_a_silent_listener, ("window", "toolkit", "bridge")),
-    (nonce_tcp_kept_on_the_display, ("window", "toolkit", "bridge")),
-    (full_backlog, ("window", "toolkit", "bridge")),
-    (flood_after_the_handshake, ("window", "toolkit", "bridge")),
+    (first_connection_only, ("window",)),
+    (unixexec_address, ("bridge",)),
+    (unixexec_kept_on_the_display, ("bridge",)),
+    (nonce_tcp_to_a_silent_listener, ("bridge",)),
+    (nonce_tcp_kept_on_the_display, ("bridge",)),
+    (full_backlog, ("bridge",)),
+    (flood_after_the_handshake, ("bridge",)),
 ]
 
 

@@ -12,7 +12,7 @@ import pytest
 
 import fakebus
 import fakex
-from startup import computes_and_closes, own_lines, runs_on_or_ends, start_outcome
+from startup import runs_on_or_ends, start_outcome
 
 # Address space, in KiB (ulimit -v): enough for the program, not for Qt's usual thread stacks.
 SMALL_ADDRESS_SPACE = 90000
@@ -35,10 +35,8 @@ def test_font_configuration_that_blocks_its_reader(program, tmp_path, release_bu
     os.mkfifo(config_home / "fontconfig" / "fonts.conf")
     started = time.monotonic()
     app = program(env={"XDG_CONFIG_HOME": str(config_home)}, accessible=False)
-    ended = start_outcome(app, started, release_build).expect("window", "toolkit", "bridge", "paint")
-    if ended.kind == "window":
-        computes_and_closes(app)
-        assert own_lines(app.stderr_lines()) == []
+    # Qt reads the font configuration as it creates the window.
+    start_outcome(app, started, release_build).expect("bridge")
 
 
 def test_small_address_space(program, release_build):
@@ -50,17 +48,15 @@ def test_small_address_space(program, release_build):
 
     started = time.monotonic()
     app = program(before_exec=limit, accessible=False)
-    ended = start_outcome(app, started, release_build).expect("window", "toolkit", "bridge", "paint")
-    if ended.kind == "window":
-        computes_and_closes(app)
-        assert own_lines(app.stderr_lines()) == []
+    # Qt's D-Bus thread cannot start ("QThread::start: Thread creation error"), and the window waits on it.
+    start_outcome(app, started, release_build).expect("bridge")
 
 
 def test_offscreen_platform_beside_a_silent_display(program, buses, tmp_path):
     """QT_QPA_PLATFORM=offscreen, no bus named, and a DISPLAY that never answers
     (where libdbus would look for the session bus): nothing of X is needed."""
     number = fakex.free_display_number()
-    buses(fakebus.SilentBus, f"{fakex.X_SOCKETS}/X{number}")
+    display = buses(fakebus.SilentBus, f"{fakex.X_SOCKETS}/X{number}")
     runtime_dir = tmp_path / "runtime"  # holds no bus
     runtime_dir.mkdir(mode=0o700)
     env = {
@@ -71,4 +67,5 @@ def test_offscreen_platform_beside_a_silent_display(program, buses, tmp_path):
     }
     started = time.monotonic()
     app = program(env=env, accessible=False)
-    runs_on_or_ends(app, started).expect("runs on", "toolkit", "bridge")
+    runs_on_or_ends(app, started).expect("runs on")
+    assert display.connections == 0, "nothing reached for the display"

@@ -340,6 +340,16 @@ class XSession:
             self.root.send_event(message, event_mask=mask)
         self.connection.sync()
 
+    def ask_to_close(self, wid):
+        """WM_DELETE_WINDOW, as a window manager sends it when the user closes the window."""
+        message = xevent.ClientMessage(
+            window=self.window(wid),
+            client_type=self.atom("WM_PROTOCOLS"),
+            data=(32, [self.atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]),
+        )
+        self.window(wid).send_event(message)
+        self.connection.sync()
+
     def unmap(self, wid):
         self.window(wid).unmap()
         self.connection.sync()
