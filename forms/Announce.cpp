@@ -22,16 +22,36 @@ namespace {
 // showing alone; the text is its accessible name.
 class AnnouncementNotice : public QWidget {
 public:
-    explicit AnnouncementNotice(QWidget* window) : QWidget(window) { setObjectName(kName); }
+    explicit AnnouncementNotice(QWidget* bar) : QWidget(bar) { setObjectName(kName); }
 
     static constexpr const char* kName = "announcement";
+};
+
+// Where the notification sits: a status bar, never shown either. Orca reads a
+// notification in a status bar without the word "notification" before it,
+// as it reads a panel's messages.
+class AnnouncementBar : public QWidget {
+public:
+    explicit AnnouncementBar(QWidget* window) : QWidget(window) { setObjectName(kName); }
+
+    static constexpr const char* kName = "announcements";
 };
 
 QAccessibleInterface* NoticeAccessible(const QString&, QObject* object)
 {
     if (auto* notice = dynamic_cast<AnnouncementNotice*>(object))
         return new QAccessibleWidget(notice, QAccessible::Notification);
+    if (auto* bar = dynamic_cast<AnnouncementBar*>(object))
+        return new QAccessibleWidget(bar, QAccessible::StatusBar);
     return nullptr;
+}
+
+template <class Child>
+Child* FoundOrMade(QWidget* parent)
+{
+    auto* child =
+        dynamic_cast<Child*>(parent->findChild<QWidget*>(Child::kName, Qt::FindDirectChildrenOnly));
+    return child ? child : new Child(parent);
 }
 
 }  // namespace
@@ -45,10 +65,7 @@ void Announce(QWidget* source, const QString& text)
     }();
     (void)once;
 
-    QWidget* window = source->window();
-    auto* notice = dynamic_cast<AnnouncementNotice*>(
-        window->findChild<QWidget*>(AnnouncementNotice::kName, Qt::FindDirectChildrenOnly));
-    if (!notice) notice = new AnnouncementNotice(window);
+    auto* notice = FoundOrMade<AnnouncementNotice>(FoundOrMade<AnnouncementBar>(source->window()));
     notice->setAccessibleName(text);
     QAccessibleEvent shown(notice, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);

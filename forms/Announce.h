@@ -12,5 +12,6 @@ class QWidget;
 // has no such event; there the window holds a hidden notification (never
 // shown, so it paints nothing and takes no focus) that carries the text, and
 // its showing tells the screen reader to read it, as it reads a desktop
-// notification.
+// notification. The notification sits in a hidden status bar, so that the
+// text is read alone, without the role's name before it.
 void Announce(QWidget* source, const QString& text);

@@ -11,6 +11,8 @@
 //                 default button.
 // - TLabel, TEdit, TButton   the controls a design places; a program derives
 //                 its own from them and promotes them in its design.
+// - TEditAccessible  what a screen reader reads of a TEdit: its text by every
+//                 boundary and its one run of attributes.
 // - FormStyle     the one style a form draws its controls in, whatever the
 //                 desktop's, so that a designed box keeps room for its text.
 // - Colors.h      the colours a design names, contrast, and their shades on a

@@ -12,6 +12,8 @@
 #include <QMouseEvent>
 #include <limits>
 
+#include "TEditAccessible.h"
+
 namespace {
 
 // The text up to its first line break.
@@ -33,6 +35,7 @@ QString FirstLine(const QString& text)
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
 {
+    TEditAccessible::InstallFactory();
     // Qt's own limit of 32767 would cut a paste short without a word.
     setMaxLength(std::numeric_limits<int>::max());
 }

@@ -24,8 +24,9 @@ enum class StartStage {
 // settings that bear on it, and how to start without them where one can.
 QString StuckSentence(StartStage stage, std::chrono::seconds bound);
 
-// Three times the slowest start measured here (the sanitizer build on two
-// loaded cores, with the gtk3 platform theme and the font cache removed).
+// More than three times the slowest start seen: 1.5 s to the first paint for
+// the sanitizer build on two loaded cores with the gtk3 platform theme and no
+// font cache, and 4 s once for that theme on a busier machine.
 inline constexpr std::chrono::seconds kStartBound{15};
 
 // One bound on the whole start, whatever peer it waits on: a watch thread,

@@ -10,11 +10,14 @@ import os
 import shutil
 import subprocess
 import tempfile
+import time
 
 import pytest
 
 import tools
-from waiting import read_line
+from waiting import wait_for_readable
+
+BUS_ADDRESS_WITHIN = 30  # seconds for dbus-daemon to say where it listens
 
 _pyatspi = None
 
@@ -49,13 +52,26 @@ class AccessibilityBus:
             stderr=subprocess.DEVNULL,
             env=env,
         )
-        self.address = read_line(self.daemon.stdout, 30, "dbus-daemon to print the session bus's address")
+        self.address = self._address_line().decode().strip()
         if not self.address:
-            pytest.fail("dbus-daemon gave no address for the session bus", pytrace=False)
+            self.close()
+            pytest.fail(f"dbus-daemon gave no address for the session bus within {BUS_ADDRESS_WITHIN} s", pytrace=False)
         # libatspi finds the accessibility bus through this, at import.
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.address
         os.environ.pop("AT_SPI_BUS_ADDRESS", None)
         self.desktop = pyatspi().Registry.getDesktop(0)
+
+    def _address_line(self):
+        """The daemon's first line, or what came of it by the deadline."""
+        told = b""
+        deadline = time.monotonic() + BUS_ADDRESS_WITHIN
+        fd = self.daemon.stdout.fileno()
+        while not told.endswith(b"\n") and wait_for_readable(fd, deadline):
+            chunk = os.read(fd, 256)
+            if not chunk:  # the daemon ended
+                break
+            told += chunk
+        return told if told.endswith(b"\n") else b""
 
     def client_env(self):
         return {"DBUS_SESSION_BUS_ADDRESS": self.address, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
@@ -150,3 +166,45 @@ def focused(root):
         if found is not None:
             return found
     return None
+
+
+# The boundaries of a screen reader's text requests, by AT-SPI's names. Qt's
+# bridge has no GetStringAtOffset (readers fall back to these when it fails).
+BOUNDARIES = ("CHAR", "WORD_START", "WORD_END", "SENTENCE_START", "SENTENCE_END", "LINE_START", "LINE_END")
+
+
+def _asked(what, call, *args):
+    """call(*args); a request that brings an error or no answer within libatspi's bound fails, named."""
+    try:
+        return call(*args)
+    except Exception as failure:
+        raise AssertionError(f"{what} brought no answer: {failure}") from None
+
+
+def reader_requests(accessible, offsets):
+    """What the text answers to every request a screen reader makes at each offset:
+    {(request, boundary, offset): (text, start, end)}; attribute runs as
+    (None, start, end), with and without the defaults."""
+    text = _asked("Text", accessible.queryText)
+    answers = {}
+    for offset in offsets:
+        for boundary in BOUNDARIES:
+            kind = getattr(pyatspi(), "TEXT_BOUNDARY_" + boundary)
+            for request, call in (
+                ("GetTextAtOffset", text.getTextAtOffset),
+                ("GetTextBeforeOffset", text.getTextBeforeOffset),
+                ("GetTextAfterOffset", text.getTextAfterOffset),
+            ):
+                answers[request, boundary, offset] = tuple(
+                    _asked(f"{request}({offset}, {boundary})", call, offset, kind)
+                )
+        for defaults in (False, True):
+            _, start, end = _asked(f"GetAttributeRun({offset}, {defaults})", text.getAttributeRun, offset, defaults)
+            answers["GetAttributeRun", defaults, offset] = (None, start, end)
+        _asked(f"GetAttributes({offset})", text.getAttributes, offset)
+        _asked(f"GetCharacterAtOffset({offset})", text.getCharacterAtOffset, offset)
+        _asked(f"GetCharacterExtents({offset})", text.getCharacterExtents, offset, pyatspi().DESKTOP_COORDS)
+    _asked("GetDefaultAttributes", text.getDefaultAttributes)
+    _asked("CaretOffset", lambda: text.caretOffset)
+    _asked("GetNSelections", text.getNSelections)
+    return answers

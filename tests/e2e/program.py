@@ -11,8 +11,8 @@ START_TIMEOUT = 60
 ANSWER_TIMEOUT = 30
 CLOSE_TRIES = 3  # Alt+F4s that may reach the window itself instead of the window manager
 
-RESULT = "Szög a FHP-tól, fok"
-STROKE = "Lökethossz, mm"
+RESULT = "Szög a FHP-tól"
+STROKE = "Lökethossz"
 
 
 class Program:

@@ -28,7 +28,7 @@ TEXTS = {
 }
 RESULT_TEXT = TEXTS["result"]
 STROKE_TEXT = (227, 91, 43, 22)
-CONROD = "Hajtókar hossz, mm"
+CONROD = "Hajtókar hossz"
 # The boxes' left edges: x, the top of each box (height 28), and a column of the window's face outside them.
 BOX_EDGE_X = 224
 BOX_TOPS = {"loket": 88, "hajt": 136, "tav": 184, "szog": 296}

@@ -3,8 +3,10 @@
 #include <qpa/qplatformintegration.h>
 #include <QAccessible>
 #include <QApplication>
+#include <QRegularExpression>
 #include <QTest>
 #include <optional>
+#include <utility>
 
 #include "FormatSettings.h"
 #include "ShownWindow.h"
@@ -22,10 +24,13 @@ std::optional<QString> Announced(QAccessibleEvent* event)
     if (event->type() == QAccessible::Announcement)
         return static_cast<QAccessibleAnnouncementEvent*>(event)->message();
 #else
+    // Read by its name alone where it sits in a status bar.
     QAccessibleInterface* object = event->accessibleInterface();
     if (event->type() == QAccessible::ObjectShow && object &&
         object->role() == QAccessible::Notification)
-        return object->text(QAccessible::Name);
+        return object->parent()->role() == QAccessible::StatusBar
+                   ? object->text(QAccessible::Name)
+                   : QStringLiteral("notification outside a status bar");
 #endif
     return std::nullopt;
 }
@@ -138,40 +143,113 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), form.tav);
     }
 
-    // A screen reader names a box by its label and reads the unit from its
-    // description; the accessible name keeps both.
-    void eachBoxTellsItsUnit_data()
+    // A screen reader names a box by its accessible name (Orca 48) or by its
+    // label (Orca 43), and then reads its description: either way the unit
+    // comes once.
+    void eachBoxTellsItsUnitOnce_data()
     {
         QTest::addColumn<QString>("box");
-        QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("unit");
 
         QTest::newRow("stroke") << "loket"
-                                << "Lökethossz, mm"
                                 << "mm";
         QTest::newRow("rod") << "hajt"
-                             << "Hajtókar hossz, mm"
                              << "mm";
         QTest::newRow("piston") << "tav"
-                                << "Dugattyú a FHP-tól, mm"
                                 << "mm";
         QTest::newRow("angle") << "szog"
-                               << "Szög a FHP-tól, fok"
                                << "fok";
     }
 
-    void eachBoxTellsItsUnit()
+    void eachBoxTellsItsUnitOnce()
     {
         QFETCH(QString, box);
-        QFETCH(QString, name);
         QFETCH(QString, unit);
 
         auto* control = window_.form().findChild<QWidget*>(box);
         QVERIFY(control);
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
         QVERIFY(accessible);
-        QCOMPARE(accessible->text(QAccessible::Name), name);
-        QCOMPARE(accessible->text(QAccessible::Description), unit);
+        const auto labels = accessible->relations(QAccessible::Label);
+        QCOMPARE(labels.size(), 1);
+        const QString description = accessible->text(QAccessible::Description);
+        const auto times = [&](const QString& named) {
+            const QString heard = named + u' ' + description;
+            return heard.split(QRegularExpression(QStringLiteral("\\W+")), Qt::SkipEmptyParts)
+                .count(unit);
+        };
+        QCOMPARE(times(accessible->text(QAccessible::Name)), 1);
+        QCOMPARE(times(labels.first().first->text(QAccessible::Name)), 1);
+    }
+
+    // Every text request a screen reader makes, at every offset from 0 to the
+    // length, comes back with a range inside the text and the text of that
+    // range: the item at the offset, the one before it ending where that one
+    // begins or earlier, the one after it beginning where it ends or later,
+    // the whole text as the line, and one attribute run over all of it.
+    void eachBoxAnswersEveryTextRequest_data()
+    {
+        QTest::addColumn<QString>("text");
+
+        QTest::newRow("empty") << "";
+        QTest::newRow("a letter") << "x";
+        QTest::newRow("a number") << "22.47";
+        QTest::newRow("words") << "1 2,5 x";
+        QTest::newRow("a line break set by the program") << "7\n0";
+        QTest::newRow("a long paste of words") << QString("12345 6789 ").repeated(454);
+    }
+
+    void eachBoxAnswersEveryTextRequest()
+    {
+        QFETCH(QString, text);
+
+        TNumberEdit* box = window_.form().loket;
+        box->setText(text);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+        QVERIFY(accessible);
+        QAccessibleTextInterface* reader = accessible->textInterface();
+        QVERIFY(reader);
+        const int length = int(text.size());
+        QCOMPARE(reader->characterCount(), length);
+
+        using Request = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType,
+                                                              int*, int*) const;
+        const auto ask = [&](Request request, int offset, QAccessible::TextBoundaryType boundary) {
+            int start = -1, end = -1;
+            const QString answer = (reader->*request)(offset, boundary, &start, &end);
+            const bool inside = 0 <= start && start <= end && end <= length;
+            return inside && answer == text.mid(start, end - start) ? std::pair{start, end}
+                                                                    : std::pair{-1, -1};
+        };
+        const QAccessible::TextBoundaryType boundaries[] = {
+            QAccessible::CharBoundary,     QAccessible::WordBoundary,
+            QAccessible::SentenceBoundary, QAccessible::ParagraphBoundary,
+            QAccessible::LineBoundary,     QAccessible::NoBoundary};
+        for (int offset = 0; offset <= length; ++offset) {
+            for (QAccessible::TextBoundaryType boundary : boundaries) {
+                const QString where = QStringLiteral("boundary %1 at %2").arg(boundary).arg(offset);
+                const auto at = ask(&QAccessibleTextInterface::textAtOffset, offset, boundary);
+                const auto before =
+                    ask(&QAccessibleTextInterface::textBeforeOffset, offset, boundary);
+                const auto after =
+                    ask(&QAccessibleTextInterface::textAfterOffset, offset, boundary);
+                QVERIFY2(at.first >= 0 && before.first >= 0 && after.first >= 0, qPrintable(where));
+                QVERIFY2(before.first == before.second || before.second <= at.first,
+                         qPrintable(where));
+                QVERIFY2(after.first == after.second || after.first >= at.second,
+                         qPrintable(where));
+                if (boundary == QAccessible::CharBoundary) {
+                    const auto character =
+                        offset < length ? std::pair{offset, offset + 1} : std::pair{length, length};
+                    QCOMPARE(at, character);
+                } else if (boundary != QAccessible::WordBoundary &&
+                           boundary != QAccessible::SentenceBoundary)
+                    QCOMPARE(at, (std::pair{0, length}));
+            }
+            int start = -1, end = -1;
+            reader->attributes(offset, &start, &end);
+            QCOMPARE((std::pair{start, end}), (std::pair{0, length}));
+        }
     }
 };
 

@@ -124,10 +124,10 @@ private slots:
             QVERIFY(accessible);
             names << accessible->text(QAccessible::Name);
         }
-        QCOMPARE(names, (QStringList{QString::fromUtf8("Lökethossz, mm"),
-                                     QString::fromUtf8("Hajtókar hossz, mm"),
-                                     QString::fromUtf8("Dugattyú a FHP-tól, mm"),
-                                     QString::fromUtf8("Szög a FHP-tól, fok"), "OK"}));
+        QCOMPARE(names,
+                 (QStringList{QString::fromUtf8("Lökethossz"), QString::fromUtf8("Hajtókar hossz"),
+                              QString::fromUtf8("Dugattyú a FHP-tól"),
+                              QString::fromUtf8("Szög a FHP-tól"), "OK"}));
     }
 
     void screenReaderSeesAWindowNamedByItsCaption()
