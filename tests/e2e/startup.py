@@ -103,7 +103,9 @@ def start_outcome(app, started, release_build, buses_took=lambda: 0.0):
     buses_took(): the seconds the buses made the start wait, which the window's bound allows beside its own."""
 
     def ended():
-        if app.process.poll() is not None:
+        # The sentence counts when it is written: a process that holds much
+        # memory takes a while longer to be gone.
+        if app.process.poll() is not None or any(SENTENCE.match(line) for line in app.stderr_lines()):
             return "ended"
         return app.windows() and "window"
 
