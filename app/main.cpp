@@ -18,11 +18,6 @@ int main(int /*argc*/, char* argv[])
     SetArithmeticEnvironment();
     GetFormatSettings();
     PrepareSessionForWindow();
-    // Under Wayland the window goes through Xwayland where it can: only X11
-    // lets a window stand at its designed place and centre its message boxes
-    // on the screen. A platform the user names still wins.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
     if (FirstPlatform() == u"xcb") {
         start.Reach(StartStage::XDisplay);
         ReachXDisplay();
@@ -30,6 +25,11 @@ int main(int /*argc*/, char* argv[])
 
     // The toolkit.
     start.Reach(StartStage::Toolkit);
+    // Under Wayland the window goes through Xwayland where it can: only X11
+    // lets a window stand at its designed place and centre its message boxes
+    // on the screen. A platform the user names still wins.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
     StartToolkit([argv] { Application->Initialize(argv); });
     Application->SetIcon({QStringLiteral(":/tenkaro-13-16.png"), QStringLiteral(":/tenkaro-13.png"),
                           QStringLiteral(":/tenkaro-13-64.png"),

@@ -39,14 +39,18 @@ StageWords WordsOf(StartStage stage)
                      "DBUS_SESSION_BUS_ADDRESS"},
                     "them, set QT_IM_MODULE=none DBUS_SESSION_BUS_ADDRESS=unix:path=/dev/null"};
         case StartStage::Window:
-            return {"creating the window, where the accessibility bridge connects",
-                    {"DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS",
-                     "QT_LINUX_ACCESSIBILITY_ALWAYS_ON"},
-                    "the screen reader, set AT_SPI_BUS_ADDRESS=unix:path=/dev/null"};
+            return {
+                "creating the window, where the accessibility bridge and the input method "
+                "connect",
+                {"DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS",
+                 "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "QT_IM_MODULE"},
+                "them, set AT_SPI_BUS_ADDRESS=unix:path=/dev/null QT_IM_MODULE=none"};
         case StartStage::FirstPaint:
             break;
     }
-    return {"waiting for the window's first paint", {"DISPLAY", "WAYLAND_DISPLAY"}, nullptr};
+    return {"waiting for the window's first paint",
+            {"DISPLAY", "WAYLAND_DISPLAY", "QT_IM_MODULE"},
+            nullptr};
 }
 
 }  // namespace

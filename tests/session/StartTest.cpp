@@ -39,9 +39,9 @@ private slots:
         QTest::newRow("stalls creating the window")
             << QStringList{"START_STALL=window", "AT_SPI_BUS_ADDRESS=unix:path=/dev/null"} << 1
             << stuck.arg(
-                   "creating the window, where the accessibility bridge connects "
-                   "(AT_SPI_BUS_ADDRESS=unix:path=/dev/null); to start without the screen "
-                   "reader, set AT_SPI_BUS_ADDRESS=unix:path=/dev/null");
+                   "creating the window, where the accessibility bridge and the input method "
+                   "connect (AT_SPI_BUS_ADDRESS=unix:path=/dev/null); to start without them, "
+                   "set AT_SPI_BUS_ADDRESS=unix:path=/dev/null QT_IM_MODULE=none");
         QTest::newRow("shown, never painted, the loop stalled")
             << QStringList{"START_NO_PAINT=1", "START_STALL=loop"} << 1
             << stuck.arg("waiting for the window's first paint");
