@@ -30,11 +30,11 @@ STAGES = {
         "them, set QT_IM_MODULE=none DBUS_SESSION_BUS_ADDRESS=unix:path=/dev/null",
     ),
     "bridge": (
-        "creating the window, where the accessibility bridge connects",
-        ("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON"),
-        "the screen reader, set AT_SPI_BUS_ADDRESS=unix:path=/dev/null",
+        "creating the window, where the accessibility bridge and the input method connect",
+        ("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "QT_IM_MODULE"),
+        "them, set AT_SPI_BUS_ADDRESS=unix:path=/dev/null QT_IM_MODULE=none",
     ),
-    "paint": ("waiting for the window's first paint", ("DISPLAY", "WAYLAND_DISPLAY"), None),
+    "paint": ("waiting for the window's first paint", ("DISPLAY", "WAYLAND_DISPLAY", "QT_IM_MODULE"), None),
 }
 SENTENCE = re.compile(r"Tenkaro-13: cannot open the window: after (\d+) s the start is still (.*)")
 SANITIZER_REPORT = re.compile(r"runtime error:|ERROR: (Address|Leak|Undefined)Sanitizer|SUMMARY: \w+Sanitizer")
