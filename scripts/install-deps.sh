@@ -31,6 +31,8 @@ test=(
     python3-pytest python3-pyatspi python3-xlib at-spi2-core dbus-daemon dbus-bin
     # dbus-launch, which libdbus asks for the session bus where none is named
     dbus-x11
+    # a stopped input method, and a tiling window manager with a hidden workspace
+    ibus i3-wm
     # the styles and platform themes a Debian desktop gives a Qt program
     adwaita-qt6 qt6-gtk-platformtheme qt6ct
     # benchmarks, the accuracy report, the conversion oracle and the fuzzers

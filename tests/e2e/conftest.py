@@ -155,14 +155,15 @@ def sway(tmp_path):
 @pytest.fixture
 def program(request, program_path, accessibility_bus, tmp_path):
     """A factory: program(session=desktop, locale="C.UTF-8", env={}, args=(), accessible=True,
-    stdin/stdout/stderr=...) -> Program.
+    stdin/stdout/stderr=..., before_exec=None) -> Program.
 
     accessible=False leaves AT-SPI out (the program gets the environment as
     given, say a bus broken on purpose): the run is then read through X alone.
 
     The streams take "log" (the default for output: one file, read by
     stderr_lines()), "devnull", "closed" or "broken-pipe". env entries set to
-    None are removed. The program is killed at the end of the test if it runs on.
+    None are removed. before_exec() runs in the child before the program starts
+    (a limit, a signal mask). The program is killed at the end of the test if it runs on.
     """
     started = []
 
@@ -188,6 +189,21 @@ def program(request, program_path, accessibility_bus, tmp_path):
     yield start
     for app in started:
         app.kill()
+
+
+@pytest.fixture
+def buses():
+    """A factory: buses(kind, *args, **named) -> one of fakebus's (or fakex's) peers, closed at the end of the test."""
+    started = []
+
+    def start(kind, *args, **named):
+        peer = kind(*args, **named)
+        started.append(peer)
+        return peer
+
+    yield start
+    for peer in reversed(started):
+        peer.close()
 
 
 def run_program(program_path, env, timeout=60):

@@ -18,8 +18,11 @@ STROKE = "Lökethossz"
 class Program:
     """One run of the program. Its standard output and error go to one log file."""
 
-    def __init__(self, path, session, bus, log_path, env, args=(), stdin="devnull", stdout="log", stderr="log"):
+    def __init__(
+        self, path, session, bus, log_path, env, args=(), stdin="devnull", stdout="log", stderr="log", before_exec=None
+    ):
         self.session = session
+        self.env = env
         self.bus = bus  # None: read through X alone (for runs whose buses are broken on purpose)
         self.log_path = log_path
         self._main_window = None
@@ -46,12 +49,14 @@ class Program:
             else:
                 raise ValueError(f"{name}={how!r}: one of log, devnull, closed, broken-pipe")
 
-        def close_descriptors():
+        def in_the_child():
             for fd in closed:
                 os.close(fd)
+            if before_exec:
+                before_exec()
 
         self.process = subprocess.Popen(
-            [path, *args], env=env, preexec_fn=close_descriptors if closed else None, **streams
+            [path, *args], env=env, preexec_fn=in_the_child if closed or before_exec else None, **streams
         )
         for fd in keep:
             os.close(fd)
@@ -159,7 +164,7 @@ class Program:
         try:
             wait_until(shows, timeout, f"szog to show {expected!r}")
         except AssertionError as failure:
-            raise AssertionError(f"{failure}; it shows {last[0]!r}") from None
+            raise AssertionError(f"{failure}; it shows {last[0] if last else 'nothing readable'!r}") from None
 
     def selection(self, name):
         """The selected text of the box, through the Text interface ("" when none)."""

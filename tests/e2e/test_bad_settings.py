@@ -1,16 +1,18 @@
 """Settings that cannot hold on the program's desktop: scale factors that
 cannot make a window or make one larger than its screen, decimal symbols the
-number grammar reads, a standard error nobody reads. The program ignores them
-or brings them down with a line of its own, or works on; never a crash or a
-wrong number."""
+number grammar reads, a standard error nobody reads, file settings that name
+no file. The program ignores them or says so in a line of its own, or works
+on, or ends the start at its bound with its sentence; never a crash or a wrong
+number."""
 
 import os
-import re
 import subprocess
+import time
 
 import pytest
 
 import tools
+from startup import SANITIZER_REPORT, computes_and_closes, own_lines, start_outcome
 from test_hostile import result_after_enter
 
 BAD_SCALES = [
@@ -18,7 +20,9 @@ BAD_SCALES = [
     ("QT_SCALE_FACTOR", "-1"),
     ("QT_SCALE_FACTOR", "1000"),
     ("QT_SCALE_FACTOR", "nan"),
+    ("QT_SCALE_FACTOR", "1e-7"),
     ("QT_SCREEN_SCALE_FACTORS", "0;-5;1e9"),
+    ("QT_SCREEN_SCALE_FACTORS", "1e-9"),
 ]
 
 
@@ -27,8 +31,10 @@ def test_scale_factor_that_cannot_make_a_window_is_ignored(program, name, value)
     app = program(env={name: value}).ready()
     assert app.geometry().size == (364, 359), "the window as designed"
     assert app.close() == 0
-    ignored = f"Tenkaro-13: ignoring {name}={value}: a scale factor is a number above 0 and at most 32."
-    assert [line for line in app.stderr_lines() if line == ignored] == [ignored]
+    said = app.stderr_lines()
+    ignored = f"Tenkaro-13: ignoring {name}={value}: a scale factor is a number from 0.03125 to 32."
+    assert own_lines(said) == [ignored]
+    assert not [line for line in said if SANITIZER_REPORT.search(line)], said
 
 
 @pytest.mark.parametrize(
@@ -45,42 +51,50 @@ def test_sane_scale_factor_stays(program, x_server, screen, factor, size):
     assert not [line for line in app.stderr_lines() if line.startswith("Tenkaro-13:")]
 
 
-def whole_frame_on(geometry, width, height):
-    g = geometry
-    return (
-        g.frame_top > 0  # framed by the window manager
-        and g.x - g.frame_left >= 0
-        and g.y - g.frame_top >= 0
-        and g.x + g.width + g.frame_right <= width
-        and g.y + g.height + g.frame_bottom <= height
-    )
-
-
-# A scale that would make the window larger than its screen is brought down to
-# one that fits, with one line naming the setting.
+# A scale that makes the window larger than its screen is the user's: the
+# window opens at its designed place, 50 by 50 in its own coordinates, and one
+# line names every setting that made the scale.
+DESIGNED_PLACE = 50
+DESIGNED_WIDTH = 364
+# X gives a window's place in 16 bits: Xft.dpi=100000 puts the designed place
+# (50 at a scale of 1042) beyond it, and the place is not checked there.
+X_COORDINATE_MAX = 32767
 OVERSIZE_SCALES = [
     pytest.param({"QT_SCALE_FACTOR": "2"}, None, "QT_SCALE_FACTOR=2", id="QT_SCALE_FACTOR=2"),
     pytest.param({"QT_SCALE_FACTOR": "10"}, None, "QT_SCALE_FACTOR=10", id="QT_SCALE_FACTOR=10"),
     pytest.param({"QT_SCALE_FACTOR": "32"}, None, "QT_SCALE_FACTOR=32", id="QT_SCALE_FACTOR=32"),
     pytest.param({"QT_FONT_DPI": "1000"}, None, "QT_FONT_DPI=1000", id="QT_FONT_DPI=1000"),
     pytest.param({"QT_SCREEN_SCALE_FACTORS": "5"}, None, "QT_SCREEN_SCALE_FACTORS=5", id="QT_SCREEN_SCALE_FACTORS=5"),
-    pytest.param({}, "1000", "the screen's 1000 dots per inch", id="Xft.dpi=1000"),
-    pytest.param({}, "100000", "the screen's 100000 dots per inch", id="Xft.dpi=100000"),
+    pytest.param({}, "1000", "Xft.dpi=1000", id="Xft.dpi=1000"),
+    pytest.param({}, "100000", "Xft.dpi=100000", id="Xft.dpi=100000"),
+    pytest.param(
+        {"QT_SCALE_FACTOR": "3", "QT_FONT_DPI": "200"},
+        "192",
+        "QT_SCALE_FACTOR=3, QT_FONT_DPI=200, Xft.dpi=192",
+        id="QT_SCALE_FACTOR=3+QT_FONT_DPI=200+Xft.dpi=192",
+    ),
 ]
-SCALE_BROUGHT_DOWN = r"Tenkaro-13: {} makes the window larger than its screen \(scale .*\): using scale [0-9.]+\."
+LARGER_THAN_ITS_SCREEN = "Tenkaro-13: the window is larger than its screen at the scale set by {}."
 
 
-@pytest.mark.parametrize("env,xft_dpi,setting", OVERSIZE_SCALES)
-def test_scale_too_large_for_the_screen_is_brought_down(program, desktop, env, xft_dpi, setting):
+@pytest.mark.parametrize("env,xft_dpi,settings", OVERSIZE_SCALES)
+def test_scale_too_large_for_the_screen_is_kept_and_named(program, x_server, env, xft_dpi, settings):
+    # No window manager: openbox would pull a window that hangs off the screen
+    # back onto it, and the place seen would be its, not the program's.
+    session = x_server(wm=None)
     if xft_dpi:
         tools.require("xrdb")
-        desktop.run("xrdb", "-merge", input=f"Xft.dpi: {xft_dpi}\n".encode())
-    app = program(env=env).ready()
-    app.wait(lambda: whole_frame_on(app.geometry(), 1024, 768), "the whole window, frame included, on the screen")
+        session.run("xrdb", "-merge", input=f"Xft.dpi: {xft_dpi}\n".encode())
+    app = program(session=session, env=env).ready()
+    g = app.geometry()
+    # The scale in device pixels, as the window's width shows it.
+    place = DESIGNED_PLACE * g.width / DESIGNED_WIDTH
+    if DESIGNED_PLACE * float(xft_dpi or 96) / 96 <= X_COORDINATE_MAX:
+        assert abs(g.x - place) <= 2 and abs(g.y - place) <= 2, f"the window at {g.x}, {g.y}, not at {place:.0f}, {place:.0f}"
     result_after_enter(app, "22.47")
-    assert app.close() == 0
-    said = [line for line in app.stderr_lines() if line.startswith("Tenkaro-13:")]
-    assert len(said) == 1 and re.fullmatch(SCALE_BROUGHT_DOWN.format(re.escape(setting)), said[0]), said
+    session.ask_to_close(app.main_window)
+    assert app.exit_code() == 0
+    assert own_lines(app.stderr_lines()) == [LARGER_THAN_ITS_SCREEN.format(settings)]
 
 
 LOCALE_CATEGORIES = (
@@ -123,17 +137,28 @@ def test_standard_error_nobody_reads(program):
     assert app.close() == 0
 
 
-@pytest.mark.parametrize("variable,kind", [("FONTCONFIG_FILE", "device"), ("XCOMPOSEFILE", "fifo")])
-def test_file_setting_that_names_no_file_is_ignored(program, tmp_path, variable, kind):
+@pytest.mark.parametrize(
+    "variable,kind,ends",
+    [
+        # fontconfig reads its file as Qt creates the window.
+        ("FONTCONFIG_FILE", "device", "bridge"),
+        # Qt reads the compose table at the first key, after the start.
+        ("XCOMPOSEFILE", "fifo", "window"),
+    ],
+)
+def test_file_setting_that_names_no_file_ends_in_the_window_or_the_sentence(
+    program, tmp_path, release_build, variable, kind, ends
+):
     """A FIFO blocks its reader until a writer comes and /dev/zero never ends:
-    read at start, either kept the window from ever coming."""
+    read at start, either would keep the window from ever coming."""
     if kind == "fifo":
         path = tmp_path / "compose"
         os.mkfifo(path)
     else:
         path = "/dev/zero"
-    app = program(env={variable: str(path)}).ready()
-    result_after_enter(app, "22.47")
-    assert app.close() == 0
-    ignored = f"Tenkaro-13: ignoring {variable}={path}: it names no regular file."
-    assert [line for line in app.stderr_lines() if line.startswith("Tenkaro-13:")] == [ignored]
+    started = time.monotonic()
+    app = program(env={variable: str(path)})
+    ended = start_outcome(app, started, release_build).expect(ends)
+    if ended.kind == "window":
+        computes_and_closes(app)
+        assert own_lines(app.stderr_lines()) == []

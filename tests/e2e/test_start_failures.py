@@ -1,16 +1,21 @@
 """Displays, screens and platforms that cannot show the window: one sentence
-that names the real cause and exit code 1, never a crash; and the display
-going away under the running program."""
+that names the real cause and exit code 1, never a crash; a display that does
+not answer (or stops answering) ends the start at the program's bound, a
+signal mask of the parent's notwithstanding; and the display going away under
+the running program."""
 
 import os
 import resource
+import signal
 import subprocess
 import time
 
 import pytest
 
 import fakebus
+import fakex
 from conftest import run_program
+from startup import start_outcome
 
 
 def unused_display():
@@ -40,24 +45,28 @@ def test_unreachable_display_is_named(program_path, desktop):
     assert said.strip() == f"Tenkaro-13: cannot open the window: the X display {name} cannot be reached."
 
 
-# The program's own deadline for a display to answer, and room for a loaded machine.
-DISPLAY_DEADLINE = 5
-SILENT_DISPLAY_BOUND = DISPLAY_DEADLINE + 10
+def block_the_alarm():
+    signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGALRM})
 
 
-def test_display_that_never_answers_is_named(program_path, desktop):
+@pytest.mark.parametrize("before_exec", [None, block_the_alarm], ids=["plain", "SIGALRM-blocked-by-the-parent"])
+def test_display_that_never_answers_ends_the_start_in_time(program, desktop, buses, release_build, before_exec):
     """A socket in the display's place that accepts and never answers, as a hung server does."""
     name = unused_display()
-    peer = fakebus.SilentBus(f"/tmp/.X11-unix/X{name[1:]}")  # silent to any protocol, X's too
-    try:
-        started = time.monotonic()
-        code, said = run_program(program_path, desktop.env(DISPLAY=name, LC_ALL="C.UTF-8"))
-        took = time.monotonic() - started
-    finally:
-        peer.close()
-    assert code == 1
-    assert refused_sentences(said) == [f"Tenkaro-13: cannot open the window: the X display {name} does not answer."]
-    assert took <= SILENT_DISPLAY_BOUND, f"the sentence came after {took:.1f} s"
+    buses(fakebus.SilentBus, f"/tmp/.X11-unix/X{name[1:]}")  # silent to any protocol, X's too
+    started = time.monotonic()
+    app = program(env={"DISPLAY": name}, accessible=False, before_exec=before_exec)
+    start_outcome(app, started, release_build).expect("display")
+
+
+def test_display_that_stops_after_the_first_round_trip(program, x_server, buses, release_build):
+    """The server answers the first connection's setup and first request, then nothing on any connection."""
+    session = x_server(wm=None)
+    frozen = buses(fakex.FreezingDisplay, session.name)
+    started = time.monotonic()
+    app = program(session=session, env={"DISPLAY": frozen.name}, accessible=False)
+    start_outcome(app, started, release_build).expect("toolkit")
+    assert frozen.frozen.is_set(), "the first round trip went through"
 
 
 def test_too_few_open_files_are_named(program_path, desktop):

@@ -28,6 +28,9 @@ PACKAGES = {
     "dbus-send": "dbus-bin",
     "dbus-launch": "dbus-x11",
     "xrdb": "x11-xserver-utils",
+    "ibus-daemon": "ibus",
+    "i3": "i3-wm",
+    "i3-msg": "i3-wm",
 }
 
 XORG_DUMMY_DRIVER = "/usr/lib/xorg/modules/drivers/dummy_drv.so"

@@ -1,5 +1,6 @@
 """Waiting on conditions: every wait in the end-to-end tests has a deadline."""
 
+import os
 import select
 import time
 
@@ -26,3 +27,20 @@ def wait_for_readable(fd, deadline):
         return False
     readable, _, _ = select.select([fd], [], [], remaining)
     return bool(readable)
+
+
+def read_line(stream, timeout, what):
+    """The first line a child writes to its pipe (a text or binary stream), without its end of line.
+
+    Read byte by byte from the descriptor, so that nothing is left in the
+    stream's buffer; "" where the child ends or closes the pipe first."""
+    deadline = time.monotonic() + timeout
+    line = b""
+    while not line.endswith(b"\n"):
+        if not wait_for_readable(stream.fileno(), deadline):
+            raise AssertionError(f"waited {timeout} s in vain for {what}")
+        chunk = os.read(stream.fileno(), 1)
+        if not chunk:
+            break
+        line += chunk
+    return line.decode("utf-8", "replace").strip()

@@ -152,18 +152,31 @@ class XSession:
         log = open(os.path.join(self.work_dir, "openbox.log"), "ab")
         self.wm = self.spawn("openbox", "--sm-disable", stdout=log, stderr=log)
         log.close()
+        self._wait_for_the_wm("openbox")
+        # openbox drops the events that come before its event loop runs, a
+        # program's MapRequest too: the program starts once openbox answers.
+        self.wm_caught_up()
+
+    def start_i3(self, config):
+        """i3 with the config file given (its IPC socket named there)."""
+        tools.require("i3", "i3-msg")
+        self.prime_keyboard()
+        log = open(os.path.join(self.work_dir, "i3.log"), "ab")
+        self.wm = self.spawn("i3", "-c", str(config), stdout=log, stderr=log)
+        log.close()
+        self._wait_for_the_wm("i3")
+        self.wm_caught_up()
+
+    def _wait_for_the_wm(self, name):
         check = self.atom("_NET_SUPPORTING_WM_CHECK")
 
         def managing():
             if self.wm.poll() is not None:
-                raise AssertionError("openbox ended at start-up")
+                raise AssertionError(f"{name} ended at start-up")
             redirected = self.root.get_attributes().all_event_masks & X.SubstructureRedirectMask
             return redirected and self.root.get_full_property(check, Xatom.WINDOW) is not None
 
-        wait_until(managing, 30, "openbox to manage the screen")
-        # openbox drops the events that come before its event loop runs, a
-        # program's MapRequest too: the program starts once openbox answers.
-        self.wm_caught_up()
+        wait_until(managing, 30, f"{name} to manage the screen")
 
     def prime_keyboard(self):
         """Sends one harmless key (Shift) through XTEST, before any window manager runs.
@@ -325,6 +338,16 @@ class XSession:
             )
             mask = X.SubstructureRedirectMask | X.SubstructureNotifyMask
             self.root.send_event(message, event_mask=mask)
+        self.connection.sync()
+
+    def ask_to_close(self, wid):
+        """WM_DELETE_WINDOW, as a window manager sends it when the user closes the window."""
+        message = xevent.ClientMessage(
+            window=self.window(wid),
+            client_type=self.atom("WM_PROTOCOLS"),
+            data=(32, [self.atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]),
+        )
+        self.window(wid).send_event(message)
         self.connection.sync()
 
     def unmap(self, wid):
