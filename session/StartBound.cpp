@@ -6,6 +6,11 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "FirstPaint.h"
@@ -15,10 +20,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long after the bound the event loop may take to show that it runs.
-constexpr std::chrono::seconds kLoopGrace{1};
+// A shown window's event loop runs freely at the bound if it ran a timer in
+// this last stretch before it.
+constexpr std::chrono::seconds kLoopSeenWithin{1};
 // The watch thread only waits and writes.
 constexpr std::size_t kWatchStack = 128 * 1024;
+constexpr const char* kWithoutBridgeAndInputMethod =
+    "the screen reader and the input method, set AT_SPI_BUS_ADDRESS=unix:path=/dev/null "
+    "QT_IM_MODULE=none";
 
 struct StageWords {
     const char* doing;
@@ -40,17 +49,39 @@ StageWords WordsOf(StartStage stage)
                     "them, set QT_IM_MODULE=none DBUS_SESSION_BUS_ADDRESS=unix:path=/dev/null"};
         case StartStage::Window:
             return {
-                "creating the window, where the accessibility bridge and the input method "
-                "connect",
-                {"DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS",
+                "creating the window, where the fonts load and the accessibility bridge and "
+                "the input method connect",
+                {"FONTCONFIG_FILE", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS",
                  "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "QT_IM_MODULE"},
-                "them, set AT_SPI_BUS_ADDRESS=unix:path=/dev/null QT_IM_MODULE=none"};
+                kWithoutBridgeAndInputMethod};
         case StartStage::FirstPaint:
             break;
     }
-    return {"waiting for the window's first paint",
-            {"DISPLAY", "WAYLAND_DISPLAY", "QT_IM_MODULE"},
-            nullptr};
+    return {
+        "waiting for the window's first paint, where the window manager, the accessibility "
+        "bridge and the input method answer",
+        {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS",
+         "QT_IM_MODULE"},
+        kWithoutBridgeAndInputMethod};
+}
+
+// How long ago the process started, the dynamic loader's work before main
+// included: the bound is on the start as the user sees it.
+Clock::duration SinceProcessStart()
+{
+    std::ifstream file("/proc/self/stat");
+    const std::string stat{std::istreambuf_iterator<char>(file), {}};
+    const std::size_t afterName = stat.rfind(')');
+    timespec now{};
+    if (afterName == std::string::npos || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return {};
+    std::istringstream fields(stat.substr(afterName + 1));
+    std::string skipped;
+    for (int field = 3; field < 22; ++field) fields >> skipped;  // the state to the start time
+    double startTicks = 0;
+    if (!(fields >> startTicks)) return {};
+    const double since = now.tv_sec + now.tv_nsec / 1e9 - startTicks / sysconf(_SC_CLK_TCK);
+    return std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(std::max(since, 0.0)));
 }
 
 }  // namespace
@@ -70,7 +101,8 @@ QString StuckSentence(StartStage stage, std::chrono::seconds bound)
     return sentence;
 }
 
-StartBound::StartBound(std::chrono::seconds bound) : bound_(bound), deadline_(Clock::now() + bound)
+StartBound::StartBound(std::chrono::seconds bound)
+    : bound_(bound), deadline_(Clock::now() - SinceProcessStart() + bound)
 {
     Reach(StartStage::Settings);
     pthread_attr_t attributes;
@@ -103,8 +135,9 @@ void StartBound::FinishAtFirstPaint(QWidget& window)
 {
     Reach(StartStage::FirstPaint);
     AfterFirstPaint(window, [this] { Finish(); });
-    const auto untilBound = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - Clock::now());
-    QTimer::singleShot(std::max(untilBound, std::chrono::milliseconds(0)), &window,
+    const auto untilLook =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline_ - kLoopSeenWithin - Clock::now());
+    QTimer::singleShot(std::max(untilLook, std::chrono::milliseconds(0)), &window,
                        [this] { loopRanAtBound_ = true; });
 }
 
@@ -121,10 +154,7 @@ void StartBound::Watch()
 {
     std::unique_lock lock(mutex_);
     if (changed_.wait_until(lock, deadline_, [this] { return finished_; })) return;
-    if (stage_ == StartStage::FirstPaint &&
-        changed_.wait_until(lock, deadline_ + kLoopGrace,
-                            [this] { return finished_ || loopRanAtBound_; }))
-        return;
+    if (stage_ == StartStage::FirstPaint && loopRanAtBound_) return;
     [[maybe_unused]] const ssize_t written =
         write(STDERR_FILENO, sentence_.constData(), static_cast<std::size_t>(sentence_.size()));
     _exit(1);

@@ -29,7 +29,8 @@ QString StuckSentence(StartStage stage, std::chrono::seconds bound);
 // font cache, and 4 s once for that theme on a busier machine.
 inline constexpr std::chrono::seconds kStartBound{15};
 
-// One bound on the whole start, whatever peer it waits on: a watch thread,
+// One bound on the whole start, from the process's own start (the dynamic
+// loader's work before main too), whatever peer it waits on: a watch thread,
 // told each stage reached, that ends the process with the stage's sentence
 // and exit code 1 where the start has not finished within the bound. It has
 // finished at the main window's first paint, or when the window is shown and

@@ -22,6 +22,9 @@ SANITIZED_BOUND = 10
 # The sentence comes at T after the start; the program's own start is a little later than ours.
 SENTENCE_MARGIN = 1
 
+WITHOUT_BRIDGE_AND_INPUT_METHOD = (
+    "the screen reader and the input method, set AT_SPI_BUS_ADDRESS=unix:path=/dev/null QT_IM_MODULE=none"
+)
 STAGES = {
     "display": ("reaching the display", ("DISPLAY",), None),
     "toolkit": (
@@ -30,11 +33,22 @@ STAGES = {
         "them, set QT_IM_MODULE=none DBUS_SESSION_BUS_ADDRESS=unix:path=/dev/null",
     ),
     "bridge": (
-        "creating the window, where the accessibility bridge and the input method connect",
-        ("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "QT_IM_MODULE"),
-        "them, set AT_SPI_BUS_ADDRESS=unix:path=/dev/null QT_IM_MODULE=none",
+        "creating the window, where the fonts load and the accessibility bridge and the input method connect",
+        (
+            "FONTCONFIG_FILE",
+            "DBUS_SESSION_BUS_ADDRESS",
+            "AT_SPI_BUS_ADDRESS",
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON",
+            "QT_IM_MODULE",
+        ),
+        WITHOUT_BRIDGE_AND_INPUT_METHOD,
     ),
-    "paint": ("waiting for the window's first paint", ("DISPLAY", "WAYLAND_DISPLAY", "QT_IM_MODULE"), None),
+    "paint": (
+        "waiting for the window's first paint, where the window manager, the accessibility bridge"
+        " and the input method answer",
+        ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "QT_IM_MODULE"),
+        WITHOUT_BRIDGE_AND_INPUT_METHOD,
+    ),
 }
 SENTENCE = re.compile(r"Tenkaro-13: cannot open the window: after (\d+) s the start is still (.*)")
 SANITIZER_REPORT = re.compile(r"runtime error:|ERROR: (Address|Leak|Undefined)Sanitizer|SUMMARY: \w+Sanitizer")
@@ -79,6 +93,15 @@ class Outcome:
 
     def expect(self, *accepted):
         """Fails unless the start ended in one of the accepted ways, as the program promises it."""
+        if self.kind == "window" and "paint" in accepted and "window" not in accepted:
+            # A window that maps and never paints: the start ends at the bound all the same.
+            wait_until(
+                lambda: self.app.process.poll() is not None or any(map(SENTENCE.match, self.app.stderr_lines())),
+                WATCHDOG_T + SENTENCE_MARGIN + 5,
+                "the sentence for a window that was never painted",
+            )
+            self.took = time.monotonic() - self.started
+            self.kind = _stage(self.app)
         said = self.app.stderr_lines()
         if self.kind not in accepted:
             then = self._after()

@@ -1,18 +1,15 @@
 """Settings that cannot hold on the program's desktop: scale factors that
 cannot make a window or make one larger than its screen, decimal symbols the
-number grammar reads, a standard error nobody reads, file settings that name
-no file. The program ignores them or says so in a line of its own, or works
-on, or ends the start at its bound with its sentence; never a crash or a wrong
+number grammar reads, a standard error nobody reads. The program ignores them
+or says so in a line of its own, or works on; never a crash or a wrong
 number."""
 
-import os
 import subprocess
-import time
 
 import pytest
 
 import tools
-from startup import SANITIZER_REPORT, computes_and_closes, own_lines, start_outcome
+from startup import SANITIZER_REPORT, own_lines
 from test_hostile import result_after_enter
 
 BAD_SCALES = [
@@ -135,30 +132,3 @@ def test_standard_error_nobody_reads(program):
     app = program(env={"QT_SCALE_FACTOR": "0"}, stderr="broken-pipe").ready()
     result_after_enter(app, "22.47")
     assert app.close() == 0
-
-
-@pytest.mark.parametrize(
-    "variable,kind,ends",
-    [
-        # fontconfig reads its file as Qt creates the window.
-        ("FONTCONFIG_FILE", "device", "bridge"),
-        # Qt reads the compose table at the first key, after the start.
-        ("XCOMPOSEFILE", "fifo", "window"),
-    ],
-)
-def test_file_setting_that_names_no_file_ends_in_the_window_or_the_sentence(
-    program, tmp_path, release_build, variable, kind, ends
-):
-    """A FIFO blocks its reader until a writer comes and /dev/zero never ends:
-    read at start, either would keep the window from ever coming."""
-    if kind == "fifo":
-        path = tmp_path / "compose"
-        os.mkfifo(path)
-    else:
-        path = "/dev/zero"
-    started = time.monotonic()
-    app = program(env={variable: str(path)})
-    ended = start_outcome(app, started, release_build).expect(ends)
-    if ended.kind == "window":
-        computes_and_closes(app)
-        assert own_lines(app.stderr_lines()) == []

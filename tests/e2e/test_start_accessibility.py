@@ -74,7 +74,9 @@ def long_path_from_get_address(buses, tmp_path, _):
 BROKEN_BRIDGES = [
     (silent_accessibility_address, ("bridge",)),
     (root_property_at_silent_socket, ("bridge",)),
-    (launcher_with_its_bus_stopped, ("bridge",)),
+    # The bridge reaches the stopped bus while the window is made, or from the
+    # event loop once it is shown, as the launcher answers.
+    (launcher_with_its_bus_stopped, ("bridge", "paint")),
     (hello_and_get_address_only, ("bridge",)),
     (long_path_in_the_environment, ("window",)),
     (long_path_kept_on_the_display, ("window",)),

@@ -39,12 +39,17 @@ private slots:
         QTest::newRow("stalls creating the window")
             << QStringList{"START_STALL=window", "AT_SPI_BUS_ADDRESS=unix:path=/dev/null"} << 1
             << stuck.arg(
-                   "creating the window, where the accessibility bridge and the input method "
-                   "connect (AT_SPI_BUS_ADDRESS=unix:path=/dev/null); to start without them, "
-                   "set AT_SPI_BUS_ADDRESS=unix:path=/dev/null QT_IM_MODULE=none");
+                   "creating the window, where the fonts load and the accessibility bridge and "
+                   "the input method connect (AT_SPI_BUS_ADDRESS=unix:path=/dev/null); to start "
+                   "without the screen reader and the input method, set "
+                   "AT_SPI_BUS_ADDRESS=unix:path=/dev/null QT_IM_MODULE=none");
         QTest::newRow("shown, never painted, the loop stalled")
             << QStringList{"START_NO_PAINT=1", "START_STALL=loop"} << 1
-            << stuck.arg("waiting for the window's first paint");
+            << stuck.arg(
+                   "waiting for the window's first paint, where the window manager, the "
+                   "accessibility bridge and the input method answer; to start without the "
+                   "screen reader and the input method, set "
+                   "AT_SPI_BUS_ADDRESS=unix:path=/dev/null QT_IM_MODULE=none");
 
         // The bound passes while these run: a start that has finished is
         // never ended.
