@@ -1,16 +1,15 @@
 #include "StartBound.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
-#include <fstream>
-#include <iterator>
-#include <sstream>
-#include <string>
 #include <vector>
 
 #include "FirstPaint.h"
@@ -69,17 +68,20 @@ StageWords WordsOf(StartStage stage)
 // included: the bound is on the start as the user sees it.
 Clock::duration SinceProcessStart()
 {
-    std::ifstream file("/proc/self/stat");
-    const std::string stat{std::istreambuf_iterator<char>(file), {}};
-    const std::size_t afterName = stat.rfind(')');
+    char stat[1024] = {};
+    const int file = open("/proc/self/stat", O_RDONLY | O_CLOEXEC);
+    if (file < 0) return {};
+    const ssize_t size = read(file, stat, sizeof stat - 1);
+    close(file);
+    const char* field = size > 0 ? std::strrchr(stat, ')') : nullptr;
     timespec now{};
-    if (afterName == std::string::npos || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return {};
-    std::istringstream fields(stat.substr(afterName + 1));
-    std::string skipped;
-    for (int field = 3; field < 22; ++field) fields >> skipped;  // the state to the start time
-    double startTicks = 0;
-    if (!(fields >> startTicks)) return {};
-    const double since = now.tv_sec + now.tv_nsec / 1e9 - startTicks / sysconf(_SC_CLK_TCK);
+    if (!field || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return {};
+    // After the name, from the state (field 3) on to the start time (field
+    // 22), in clock ticks since boot.
+    for (int next = 3; next <= 22 && field; ++next) field = std::strchr(field + 1, ' ');
+    if (!field) return {};
+    const double started = std::strtod(field, nullptr) / sysconf(_SC_CLK_TCK);
+    const double since = now.tv_sec + now.tv_nsec / 1e9 - started;
     return std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(std::max(since, 0.0)));
 }
