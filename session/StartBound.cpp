@@ -1,6 +1,7 @@
 #include "StartBound.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <QStringList>
@@ -9,7 +10,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <vector>
 
 #include "FirstPaint.h"
@@ -22,6 +22,8 @@ using Clock = std::chrono::steady_clock;
 // A shown window's event loop runs freely at the bound if it ran a timer in
 // this last stretch before it.
 constexpr std::chrono::seconds kLoopSeenWithin{1};
+// How often the watch looks whether the start has finished.
+constexpr std::chrono::milliseconds kNap{50};
 // The watch thread only waits and writes.
 constexpr std::size_t kWatchStack = 128 * 1024;
 constexpr const char* kWithoutBridgeAndInputMethod =
@@ -65,23 +67,25 @@ StageWords WordsOf(StartStage stage)
 }
 
 // How long ago the process started, the dynamic loader's work before main
-// included: the bound is on the start as the user sees it.
+// included: the bound is on the start as the user sees it. Both times come
+// from the kernel's own files, which no clock a test fakes can move.
 Clock::duration SinceProcessStart()
 {
-    char stat[1024] = {};
-    const int file = open("/proc/self/stat", O_RDONLY | O_CLOEXEC);
-    if (file < 0) return {};
-    const ssize_t size = read(file, stat, sizeof stat - 1);
-    close(file);
-    const char* field = size > 0 ? std::strrchr(stat, ')') : nullptr;
-    timespec now{};
-    if (!field || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return {};
+    const auto read = [](const char* path, char(&text)[1024]) {
+        const int file = open(path, O_RDONLY | O_CLOEXEC);
+        const ssize_t size = file < 0 ? -1 : ::read(file, text, sizeof text - 1);
+        if (file >= 0) close(file);
+        return size > 0;
+    };
+    char stat[1024] = {}, uptime[1024] = {};
+    if (!read("/proc/self/stat", stat) || !read("/proc/uptime", uptime)) return {};
     // After the name, from the state (field 3) on to the start time (field
     // 22), in clock ticks since boot.
+    const char* field = std::strrchr(stat, ')');
     for (int next = 3; next <= 22 && field; ++next) field = std::strchr(field + 1, ' ');
     if (!field) return {};
-    const double started = std::strtod(field, nullptr) / sysconf(_SC_CLK_TCK);
-    const double since = now.tv_sec + now.tv_nsec / 1e9 - started;
+    const double since =
+        std::strtod(uptime, nullptr) - std::strtod(field, nullptr) / sysconf(_SC_CLK_TCK);
     return std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(std::max(since, 0.0)));
 }
@@ -145,18 +149,20 @@ void StartBound::FinishAtFirstPaint(QWidget& window)
 
 void StartBound::Finish()
 {
-    {
-        const std::lock_guard lock(mutex_);
-        finished_ = true;
-    }
-    changed_.notify_one();
+    finished_ = true;
 }
 
 void StartBound::Watch()
 {
-    std::unique_lock lock(mutex_);
-    if (changed_.wait_until(lock, deadline_, [this] { return finished_; })) return;
-    if (stage_ == StartStage::FirstPaint && loopRanAtBound_) return;
+    // Naps on the kernel's own clock: a wait until a time of the process's
+    // clock would never end where a test fakes that clock.
+    while (!finished_) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - Clock::now());
+        if (left <= std::chrono::milliseconds(0)) break;
+        poll(nullptr, 0, static_cast<int>(std::min(left, kNap).count()));
+    }
+    const std::lock_guard lock(mutex_);
+    if (finished_ || (stage_ == StartStage::FirstPaint && loopRanAtBound_)) return;
     [[maybe_unused]] const ssize_t written =
         write(STDERR_FILENO, sentence_.constData(), static_cast<std::size_t>(sentence_.size()));
     _exit(1);

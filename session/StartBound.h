@@ -6,7 +6,6 @@
 #include <QString>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <mutex>
 
 class QWidget;
@@ -54,10 +53,9 @@ private:
     const std::chrono::seconds bound_;
     const std::chrono::steady_clock::time_point deadline_;
     std::mutex mutex_;
-    std::condition_variable changed_;
     StartStage stage_ = StartStage::Settings;
     QByteArray sentence_;  // the stage's, made when it is reached
-    bool finished_ = false;
+    std::atomic<bool> finished_{false};
     std::atomic<bool> loopRanAtBound_{false};
     pthread_t thread_{};
     bool watching_ = false;
