@@ -71,6 +71,8 @@ private slots:
               "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON"})
             environment.remove(variable);
         environment.insert("QT_QPA_PLATFORM", "offscreen");
+        // Under a locale that is not UTF-8, Qt 6.8 says so as it starts.
+        environment.insert("LC_ALL", "C.UTF-8");
         environment.insert("XDG_RUNTIME_DIR", runtimeFolder_.path());
         environment.insert("START_BOUND", "5");
         for (const QString& setting : settings)
