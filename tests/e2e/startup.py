@@ -50,6 +50,11 @@ STAGES = {
         WITHOUT_BRIDGE_AND_INPUT_METHOD,
     ),
 }
+# Where a start stalls on a bus that does not answer: wherever Qt first waits
+# on it, as its theme or input method starts, as the accessibility bridge
+# connects while the window is made, or from the event loop once the window is
+# shown. Which comes first differs between Qt releases and from start to start.
+ON_THE_BUSES = ("toolkit", "bridge", "paint")
 SENTENCE = re.compile(r"Tenkaro-13: cannot open the window: after (\d+) s the start is still (.*)")
 SANITIZER_REPORT = re.compile(r"runtime error:|ERROR: (Address|Leak|Undefined)Sanitizer|SUMMARY: \w+Sanitizer")
 

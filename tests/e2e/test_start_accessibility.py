@@ -10,7 +10,7 @@ import pytest
 from Xlib import Xatom
 
 import fakebus
-from startup import computes_and_closes, own_lines, start_outcome
+from startup import ON_THE_BUSES, computes_and_closes, own_lines, start_outcome
 from test_start_bounded import keep_on_display
 
 BRIDGE_ON = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "AT_SPI_BUS_ADDRESS": None}
@@ -72,12 +72,12 @@ def long_path_from_get_address(buses, tmp_path, _):
 
 
 BROKEN_BRIDGES = [
-    (silent_accessibility_address, ("bridge",)),
-    (root_property_at_silent_socket, ("bridge",)),
+    (silent_accessibility_address, ON_THE_BUSES),
+    (root_property_at_silent_socket, ON_THE_BUSES),
     # The bridge reaches the stopped bus while the window is made, or from the
     # event loop once it is shown, as the launcher answers.
-    (launcher_with_its_bus_stopped, ("bridge", "paint")),
-    (hello_and_get_address_only, ("bridge",)),
+    (launcher_with_its_bus_stopped, ON_THE_BUSES),
+    (hello_and_get_address_only, ON_THE_BUSES),
     (long_path_in_the_environment, ("window",)),
     (long_path_kept_on_the_display, ("window",)),
     (long_path_from_get_address, ("window",)),

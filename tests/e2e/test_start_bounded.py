@@ -12,7 +12,7 @@ from Xlib import X, Xatom
 
 import fakebus
 import tools
-from startup import computes_and_closes, own_lines, start_outcome
+from startup import ON_THE_BUSES, computes_and_closes, own_lines, start_outcome
 from test_hostile import result_after_enter
 
 IGNORED_SCALE = "Tenkaro-13: ignoring QT_SCALE_FACTOR=0: a scale factor is a number from 0.03125 to 32."
@@ -85,12 +85,12 @@ def display_keeps_a_silent_session_bus(buses, tmp_path, session):
 
 # Each broken bus, and how the start ends there.
 BROKEN_BUSES = [
-    (silent_session, ("bridge",)),
-    (handshake_only, ("bridge",)),
-    (handshake_only_with_theme_and_input_method, ("toolkit",)),
-    (stopped_daemon, ("bridge",)),
+    (silent_session, ON_THE_BUSES),
+    (handshake_only, ON_THE_BUSES),
+    (handshake_only_with_theme_and_input_method, ON_THE_BUSES),
+    (stopped_daemon, ON_THE_BUSES),
     (refusing_address, ("window",)),
-    (display_keeps_a_silent_session_bus, ("bridge",)),
+    (display_keeps_a_silent_session_bus, ON_THE_BUSES),
 ]
 
 

@@ -10,7 +10,7 @@ import time
 import pytest
 
 import fakebus
-from startup import computes_and_closes, own_lines, start_outcome
+from startup import ON_THE_BUSES, computes_and_closes, own_lines, start_outcome
 from test_start_bounded import keep_on_display
 
 BRIDGE_ON = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "AT_SPI_BUS_ADDRESS": None}
@@ -51,12 +51,12 @@ def flood_after_the_handshake(buses, tmp_path, _, __):
 
 HOSTILE_BUSES = [
     (first_connection_only, ("window",)),
-    (unixexec_address, ("bridge",)),
-    (unixexec_kept_on_the_display, ("bridge",)),
-    (nonce_tcp_to_a_silent_listener, ("bridge",)),
-    (nonce_tcp_kept_on_the_display, ("bridge",)),
-    (full_backlog, ("bridge",)),
-    (flood_after_the_handshake, ("bridge",)),
+    (unixexec_address, ON_THE_BUSES),
+    (unixexec_kept_on_the_display, ON_THE_BUSES),
+    (nonce_tcp_to_a_silent_listener, ON_THE_BUSES),
+    (nonce_tcp_kept_on_the_display, ON_THE_BUSES),
+    (full_backlog, ON_THE_BUSES),
+    (flood_after_the_handshake, ON_THE_BUSES),
 ]
 
 

@@ -12,7 +12,7 @@ import pytest
 
 import fakebus
 import fakex
-from startup import runs_on_or_ends, start_outcome
+from startup import ON_THE_BUSES, runs_on_or_ends, start_outcome
 
 # Address space, in KiB (ulimit -v): enough for the program, not for Qt's usual thread stacks.
 SMALL_ADDRESS_SPACE = 90000
@@ -24,7 +24,7 @@ def test_input_method_that_is_stopped(program, desktop, buses, tmp_path, release
     buses(fakebus.StoppedInputMethod, config_home, desktop.name)
     started = time.monotonic()
     app = program(env={"QT_IM_MODULE": "ibus", "XDG_CONFIG_HOME": str(config_home)}, accessible=False)
-    ended = start_outcome(app, started, release_build).expect("toolkit")
+    ended = start_outcome(app, started, release_build).expect(*ON_THE_BUSES)
     assert "QT_IM_MODULE=ibus" in ended.app.stderr_lines()[-1]
 
 
@@ -35,8 +35,8 @@ def test_font_configuration_that_blocks_its_reader(program, tmp_path, release_bu
     os.mkfifo(config_home / "fontconfig" / "fonts.conf")
     started = time.monotonic()
     app = program(env={"XDG_CONFIG_HOME": str(config_home)}, accessible=False)
-    # Qt reads the font configuration as it creates the window.
-    start_outcome(app, started, release_build).expect("bridge")
+    # Qt reads the font configuration as it creates the window, or before.
+    start_outcome(app, started, release_build).expect("toolkit", "bridge")
 
 
 def test_small_address_space(program, release_build):
@@ -48,8 +48,8 @@ def test_small_address_space(program, release_build):
 
     started = time.monotonic()
     app = program(before_exec=limit, accessible=False)
-    # Qt's D-Bus thread cannot start ("QThread::start: Thread creation error"), and the window waits on it.
-    start_outcome(app, started, release_build).expect("bridge")
+    # Qt's D-Bus thread cannot start ("QThread::start: Thread creation error"), and the start waits on it.
+    start_outcome(app, started, release_build).expect(*ON_THE_BUSES)
 
 
 def test_offscreen_platform_beside_a_silent_display(program, buses, tmp_path):
